@@ -1,0 +1,75 @@
+#include "model/collection.h"
+
+#include <cmath>
+
+#include "model/cp1252.h"
+
+namespace tirlou {
+
+bool TypeVariantConnu(quint16 type)
+{
+    switch (type) {
+    case VarVide: case VarNull: case VarEntier16: case VarEntier32: case VarReel32:
+    case VarReel64: case VarMonnaie: case VarDate: case VarTexte: case VarBooleen:
+    case VarOctet:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<QDate> JourDe(const Variant &v)
+{
+    // Day 0 is 30 December 1899; the fraction is the time of day whatever the
+    // sign, so -1.5 is noon on the 29th: the day is the part before the point.
+    // The range is that of the dates such files can hold: years 100 to 9999.
+    constexpr double kPremier = -657434; // 1 January 100
+    constexpr double kDernier = 2958465; // 31 December 9999
+    if (v.Type != VarDate || !std::isfinite(v.Nombre))
+        return std::nullopt;
+    const double jour = std::trunc(v.Nombre);
+    if (jour < kPremier || jour > kDernier)
+        return std::nullopt;
+    return QDate(1899, 12, 30).addDays(static_cast<qint64>(jour));
+}
+
+const std::array<QString, 7> NomsGenres = {
+    QStringLiteral("Japon"), QStringLiteral("USA"), QStringLiteral("France"),
+    QStringLiteral("Autres"), QStringLiteral("Live"), QStringLiteral("TV"),
+    QStringLiteral("Bonus"),
+};
+
+const std::array<QString, 17> NomsChaines = {
+    QStringLiteral("???"),        QStringLiteral("TF1"),         QStringLiteral("Antenne 2"),
+    QStringLiteral("FR3"),        QStringLiteral("Canal +"),     QStringLiteral("La 5"),
+    QStringLiteral("M6"),         QStringLiteral("ORTF"),        QStringLiteral("Canal J"),
+    QStringLiteral("Canal Jimmy"), QStringLiteral("RTLTV"),      QStringLiteral("La Cinquieme"),
+    QStringLiteral("RTBF"),       QStringLiteral("TMC"),         QStringLiteral("TSR"),
+    QStringLiteral(u"Série Club"), QStringLiteral("Cartoon N."),
+};
+
+std::optional<QString> NomAffiche(QByteArrayView nomFichier)
+{
+    if (nomFichier.isEmpty())
+        return std::nullopt;
+    QByteArray nom = Minuscules1252(nomFichier);
+    nom[0] = static_cast<char>(Majuscule1252[static_cast<unsigned char>(nomFichier[0])]);
+    return Decoder1252(nom);
+}
+
+int IndexDeNom(const Collection &c, QStringView nom)
+{
+    // Keys are Windows-1252 bytes: a name with a character outside the code
+    // page cannot be any entry's.
+    QByteArray cle;
+    if (!Encoder1252(nom, cle))
+        return -1;
+    cle = Minuscules1252(cle);
+    const int dernier = c.DernierGenerique;
+    for (int i = 0; i <= dernier; ++i)
+        if (c.Generiques[i].NomFichier == cle)
+            return i;
+    return -1;
+}
+
+} // namespace tirlou

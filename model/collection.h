@@ -1,0 +1,153 @@
+// The loaded collection: records, tables, name tables and the two lookups
+// between an entry's key and the name shown to the user.
+//
+// Every text field holds the Windows-1252 bytes of the file. When the reader
+// fills the tables, those byte arrays are views into `Collection::Octets` (no
+// copy is made), so records read from a file are valid only while their
+// Collection lives. Records built by hand own their bytes like any QByteArray.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace tirlou {
+
+using Texte1252 = QByteArray;
+
+// Type codes of the variants stored in a collection file.
+enum TypeVariant : quint16 {
+    VarVide = 0,
+    VarNull = 1,
+    VarEntier16 = 2,
+    VarEntier32 = 3,
+    VarReel32 = 4,
+    VarReel64 = 5,
+    VarMonnaie = 6,
+    VarDate = 7,
+    VarTexte = 8,
+    VarBooleen = 11,
+    VarOctet = 17,
+};
+
+bool TypeVariantConnu(quint16 type);
+
+// A tagged value. Numbers of every kind are kept in `Nombre` (a date as its
+// day count from 30 December 1899, a currency as its value), texts in `Texte`.
+struct Variant {
+    quint16 Type = VarVide;
+    double Nombre = 0;
+    Texte1252 Texte;
+    // Currency keeps its exact 64-bit amount (value times 10,000) too.
+    qint64 Monnaie = 0;
+
+    static Variant Date(double jours)
+    {
+        Variant v;
+        v.Type = VarDate;
+        v.Nombre = jours;
+        return v;
+    }
+};
+
+// The calendar day of a date variant; nothing when the variant holds no date
+// or one outside the years 100..9999.
+std::optional<QDate> JourDe(const Variant &v);
+
+struct Titre {
+    Texte1252 Nom;
+    Texte1252 Divers;
+};
+
+struct CreditsEmission {
+    quint8 TypeEmission = 0;
+    Texte1252 NomOriginal;
+    quint8 Jour = 0;
+    quint8 Mois = 0;
+    qint16 Annee = 0;
+    quint8 NumChaine = 0;
+    // Further channels, one byte each; the single value 255 means none.
+    QByteArray AutresChaines;
+    Texte1252 Origine;
+    qint16 NbEpisodes = 0;
+    quint8 Duree = 0;
+};
+
+struct AuteursGenerique {
+    Texte1252 Interpretes;
+    Texte1252 Parolier;
+    Texte1252 Compositeur;
+    Texte1252 Editeur;
+};
+
+struct VolumeCollection {
+    quint8 Numero = 0;
+    Texte1252 Divers3;
+};
+
+struct Annexe {
+    qint16 Valeur = 0;
+    Texte1252 Texte1;
+    Texte1252 Texte2;
+    Texte1252 Texte3;
+};
+
+// One theme song, its fields in file order.
+struct Generique {
+    Texte1252 NomFichier;
+    Variant DateFiche;
+    Texte1252 Divers1;
+    quint8 Lettre = 0;
+    quint8 Genre = 0;
+    quint8 Etat = 0;
+    Texte1252 Intitule;
+    Texte1252 Paroles;
+    Texte1252 Complement;
+    quint8 AvecCredits = 0;
+    CreditsEmission Credits;
+    quint8 AvecGenerique = 0;
+    AuteursGenerique Auteurs;
+    quint8 Divers2 = 0;
+    quint8 IndexTitre = 0;
+    quint8 DansCollection = 0;
+    VolumeCollection Volume;
+    quint8 Divers4 = 0;
+    Texte1252 Divers5;
+    quint8 Divers6 = 0;
+    Texte1252 Divers7;
+    std::array<Annexe, 2> Annexes;
+};
+
+// The tables of the loaded collection and what its header says of it. One
+// instance lives for the whole run; each load replaces its contents.
+struct Collection {
+    // The file's bytes; the records' texts point into them. Never modified.
+    QByteArray Octets;
+    QVector<Titre> Titres;
+    QVector<Generique> Generiques;
+    // Last valid indexes; -1 when the table is empty.
+    int DernierTitre = -1;
+    int DernierGenerique = -1;
+    // Version and date of the collection, shown beside the tree. Before the
+    // first load the version is 1 and the date empty.
+    qint16 VersionBase = 1;
+    Variant LaDate;
+};
+
+// The name tables, filled once and never changed.
+extern const std::array<QString, 7> NomsGenres;
+extern const std::array<QString, 17> NomsChaines;
+
+// The display name of an entry key: first character upper-cased, the rest
+// lower-cased. Nothing for the empty key, which has no display name.
+std::optional<QString> NomAffiche(QByteArrayView nomFichier);
+
+// The index of the first entry whose key is `nom` lower-cased, or -1.
+int IndexDeNom(const Collection &c, QStringView nom);
+
+} // namespace tirlou

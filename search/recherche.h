@@ -1,0 +1,50 @@
+// Finding the next entry whose chosen field contains a text.
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include "model/collection.h"
+
+namespace tirlou {
+
+class Progression;
+
+// The searchable fields, in the order of the field chooser.
+enum ModeRecherche : int {
+    ModeFichier = 0,
+    ModeTitre = 1,
+    ModeParoles = 2,
+    ModeInterprete = 3,
+    ModeAuteur = 4,
+    ModeCompositeur = 5,
+    ModeEditeur = 6,
+};
+
+// The index of the first entry after `position` whose field `mode` matches
+// `chaine`, or -1 when no later entry does; `position` itself when it already
+// lies past the last entry.
+//
+// An entry matches when "_" followed by its field lower-cased contains
+// `chaine` byte for byte. `chaine` comes lower-cased by the caller, so case is
+// ignored but accents are not, and a leading "_" anchors it at the field's
+// start. For the four credit fields an empty field never matches. A mode
+// outside 0..6 matches nothing.
+//
+// Progress: maximum = number of entries, value = index of the last entry
+// examined, shown during the scan and hidden after it.
+int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mode,
+               Progression &progression);
+// The same with a Unicode search text; a text with a character outside
+// Windows-1252 matches nothing.
+int Rechercher(const Collection &c, QStringView chaine, int position, int mode,
+               Progression &progression);
+
+// The field that mode `mode` searches, or nothing for a mode outside 0..6.
+const Texte1252 *ChampRecherche(const Generique &g, int mode);
+
+// Whether `champ` (any case) holds `chaine` (lower case) once both are
+// compared with the field lower-cased.
+bool ContientMinuscules(QByteArrayView champ, QByteArrayView chaine);
+
+} // namespace tirlou

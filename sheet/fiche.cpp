@@ -1,0 +1,156 @@
+#include "sheet/fiche.h"
+
+#include "model/cp1252.h"
+#include "model/reglages.h"
+
+namespace tirlou {
+
+namespace {
+
+const QString kFin = QStringLiteral("\r\n");
+const QString kSeparateur = QString(55, u'=') + kFin;
+
+QString Nombre(qint64 n) { return QString::number(n); }
+
+// A channel name, or nothing for an index outside the table.
+const QString *Chaine(int index)
+{
+    return index >= 0 && index < int(NomsChaines.size()) ? &NomsChaines[index] : nullptr;
+}
+
+QString SousTitreEmission(quint8 type)
+{
+    switch (type) {
+    case 0: return QStringLiteral(u"\r\n\r\nDessin Animé :\r\n--------------\r\n");
+    case 1: return QStringLiteral(u"\r\n\r\nÉmission :\r\n----------\r\n");
+    case 2: return QStringLiteral(u"\r\n\r\nSérie :\r\n-------\r\n");
+    default: return {};
+    }
+}
+
+QString PremiereDiffusion(const CreditsEmission &c)
+{
+    static const char16_t *const kMois[12] = {
+        u"janvier ", u"février ", u"mars ",      u"avril ",   u"mai ",      u"juin ",
+        u"juillet ", u"août ",    u"septembre ", u"octobre ", u"novembre ", u"décembre ",
+    };
+    QString s = QStringLiteral(u"\r\n         Première diffusion : ");
+    if (c.Jour == 1)
+        s += QStringLiteral("1er ");
+    else if (c.Jour != 0)
+        s += Nombre(c.Jour) + u' ';
+    if (c.Mois >= 1 && c.Mois <= 12)
+        s += QString::fromUtf16(kMois[c.Mois - 1]);
+    s += Nombre(c.Annee + 1959) + kFin;
+    return s;
+}
+
+// The main channel, then the further ones. An empty further list counts as
+// "none", like the single 255; a further value naming no channel is left out.
+QString Chaines(const CreditsEmission &c)
+{
+    const QString *principale = Chaine(c.NumChaine);
+    if (!principale)
+        return {};
+    QString s = QStringLiteral(u"\r\n     Chaîne(s) de diffusion : ") + *principale;
+    const QByteArray &autres = c.AutresChaines;
+    const bool aucune = autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255);
+    if (!aucune)
+        for (char v : autres)
+            if (const QString *nom = Chaine(quint8(v) + 1))
+                s += QStringLiteral(", ") + *nom;
+    return s + kFin;
+}
+
+QString Diffusion(const CreditsEmission &c)
+{
+    QString s = SousTitreEmission(c.TypeEmission);
+    if (!c.NomOriginal.isEmpty())
+        s += QStringLiteral("\r\n               Nom original : ") + Decoder1252(c.NomOriginal) + kFin;
+    // A year past the 16-bit range only comes from a damaged file: no line.
+    if (c.Annee != 0 && c.Annee + 1959 <= 32767)
+        s += PremiereDiffusion(c);
+    if (c.NumChaine != 0)
+        s += Chaines(c);
+    if (!c.Origine.isEmpty()) {
+        s += c.TypeEmission == 1 ? QStringLiteral("\r\n            Présentateur(s) : ")
+                                 : QStringLiteral("\r\n                    Origine : ");
+        s += Decoder1252(c.Origine) + kFin;
+    }
+    if (c.NbEpisodes != 0) {
+        s += QStringLiteral(u"\r\n          Nombre d'épisodes : ") + Nombre(c.NbEpisodes);
+        if (c.Duree != 0)
+            s += QStringLiteral(u" épisodes de ") + Nombre(c.Duree) + QStringLiteral(" minutes");
+        else
+            s += QStringLiteral(u" épisodes");
+        s += kFin;
+    }
+    return s;
+}
+
+QString Auteurs(const AuteursGenerique &a)
+{
+    QString s = QStringLiteral(u"\r\n\r\nGénérique :\r\n-----------\r\n");
+    const std::pair<const char16_t *, const Texte1252 *> lignes[] = {
+        {u"\r\n              Interprète(s) : ", &a.Interpretes},
+        {u"\r\n                    Paroles : ", &a.Parolier},
+        {u"\r\n                    Musique : ", &a.Compositeur},
+        {u"\r\n       Productions/Éditions : ", &a.Editeur},
+    };
+    for (const auto &[etiquette, valeur] : lignes)
+        if (!valeur->isEmpty())
+            s += QString::fromUtf16(etiquette) + IndenterLignes(Decoder1252(*valeur)) + kFin;
+    return s;
+}
+
+} // namespace
+
+QString IndenterLignes(const QString &texte)
+{
+    static const QString kMarge(30, u' ');
+    QString r;
+    r.reserve(texte.size());
+    qsizetype debut = 0;
+    for (qsizetype p; (p = texte.indexOf(kFin, debut)) >= 0; debut = p + 2) {
+        r += QStringView(texte).mid(debut, p + 2 - debut);
+        r += kMarge;
+    }
+    r += QStringView(texte).mid(debut);
+    return r;
+}
+
+QString FicheTexte(const Generique &g)
+{
+    QString s;
+    s += QStringLiteral("            The FrOuZ's ToNiTrUs Collection\r\n") + kSeparateur + kFin;
+    s += Decoder1252(Majuscules1252(g.Intitule)) + kFin + kFin;
+    s += Decoder1252(g.Paroles) + kFin + kFin + kSeparateur;
+    if (!g.Complement.isEmpty())
+        s += kFin + Decoder1252(g.Complement) + kFin + kSeparateur + kFin;
+    if (g.AvecCredits == 1 || g.AvecGenerique == 1) {
+        s += QStringLiteral(u"\r\n                         Crédits\r\n                         =======");
+        if (g.AvecCredits == 1)
+            s += Diffusion(g.Credits);
+        if (g.AvecGenerique == 1)
+            s += Auteurs(g.Auteurs);
+        s += kFin + kSeparateur;
+    }
+    // A sheet date that is no date is left out, line and all.
+    if (const auto jour = JourDe(g.DateFiche))
+        s += QStringLiteral(u"             Fiche modifiée le ") + Nombre(jour->day()) + u'/'
+             + Nombre(jour->month()) + u'/' + Nombre(jour->year()) + kFin;
+    s += QStringLiteral("    Site web d'origine -> ") + AdresseSite() + kFin;
+    if (g.DansCollection != 0)
+        s += QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.")
+             + Nombre(g.Volume.Numero + 1) + kFin;
+    return s;
+}
+
+QString FicheTexte(const Collection &c, int index)
+{
+    if (index < 0 || index > c.DernierGenerique)
+        return {};
+    return FicheTexte(c.Generiques[index]);
+}
+
+} // namespace tirlou

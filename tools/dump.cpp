@@ -1,0 +1,146 @@
+// tirlou-dump: prints what the viewer shows of a collection, for scripts and
+// checks. Everything it prints comes from the same code as the window.
+//
+//   tirlou-dump FILE                      version, total, then i TAB key TAB display name
+//   tirlou-dump FILE --sheet N            the sheet of entry N (CR LF line ends)
+//   tirlou-dump FILE --search MODE TEXT   every hit of TEXT in field MODE (0..6)
+//
+// Exit status: 0 done (a damaged file is read as the viewer reads it, with a
+// warning on standard error), 1 the file cannot be opened, 2 bad arguments.
+#include <cstdio>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include "model/cp1252.h"
+#include "model/lecture.h"
+#include "search/recherche.h"
+#include "sheet/fiche.h"
+#include "window/etiquettes.h"
+#include "window/progression.h"
+
+using namespace tirlou;
+
+namespace {
+
+void Ecrire(FILE *f, const QString &s)
+{
+    const QByteArray o = s.toUtf8();
+    std::fwrite(o.constData(), 1, size_t(o.size()), f);
+}
+
+int Usage(const char *message = nullptr)
+{
+    if (message)
+        std::fprintf(stderr, "tirlou-dump: %s\n", message);
+    std::fputs("usage: tirlou-dump FICHIER\n"
+               "       tirlou-dump FICHIER --sheet N\n"
+               "       tirlou-dump FICHIER --search MODE TEXTE   (MODE 0..6)\n",
+               stderr);
+    return 2;
+}
+
+std::optional<int> Entier(const QString &s)
+{
+    bool ok = false;
+    const int v = s.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+void Avertir(const RapportLecture &r)
+{
+    if (r.Cause == Arret::FinPrematuree)
+        std::fprintf(stderr,
+                     "tirlou-dump: avertissement : le fichier se termine avant la fin "
+                     "annoncée, à l'octet %lld ; la suite est lue vide\n",
+                     static_cast<long long>(r.Position));
+    else if (r.Cause == Arret::Illisible)
+        std::fprintf(stderr,
+                     "tirlou-dump: avertissement : donnée illisible à l'octet %lld ; "
+                     "la suite est lue vide\n",
+                     static_cast<long long>(r.Position));
+}
+
+void Liste(const Collection &c)
+{
+    QString s = TexteVersion(c.VersionBase, c.LaDate) + u'\n' + TexteTotal(c.DernierGenerique)
+                + u'\n';
+    for (int i = 0; i <= c.DernierGenerique; ++i) {
+        const Generique &g = c.Generiques[i];
+        s += QString::number(i) + u'\t' + Decoder1252(g.NomFichier) + u'\t'
+             + NomAffiche(g.NomFichier).value_or(QString()) + u'\n';
+    }
+    Ecrire(stdout, s);
+}
+
+void Recherches(const Collection &c, const QString &texte, int mode)
+{
+    // The search panel lower-cases what the user typed.
+    const QString chaine = Minuscules(texte);
+    QString s;
+    for (int i = Rechercher(c, chaine, -1, mode, SansProgression()); i >= 0 && i <= c.DernierGenerique;
+         i = Rechercher(c, chaine, i, mode, SansProgression()))
+        s += QString::number(i) + u'\n';
+    Ecrire(stdout, s);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromUtf8(argv[i]);
+
+    if (args.isEmpty() || args[0].startsWith(QLatin1String("--")))
+        return Usage();
+    const QString chemin = args.takeFirst();
+
+    enum { Tout, Fiche, Recherche } quoi = Tout;
+    int numero = 0;
+    QString texte;
+    if (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--sheet") && args.size() == 1 && Entier(args[0])) {
+            quoi = Fiche;
+            numero = *Entier(args[0]);
+        } else if (option == QLatin1String("--search") && args.size() == 2 && Entier(args[0])) {
+            quoi = Recherche;
+            numero = *Entier(args[0]);
+            texte = args[1];
+            if (numero < 0 || numero > ModeEditeur)
+                return Usage("MODE doit être entre 0 et 6");
+            if (texte.isEmpty())
+                return Usage("le texte cherché est vide");
+        } else {
+            return Usage();
+        }
+    }
+
+    Collection c;
+    const RapportLecture r = ChargerFichier(c, chemin, SansProgression());
+    if (!r.Ouvert || QFileInfo(chemin).isDir()) {
+        std::fprintf(stderr, "tirlou-dump: impossible d'ouvrir « %s »\n", qPrintable(chemin));
+        return 1;
+    }
+    Avertir(r);
+
+    switch (quoi) {
+    case Tout:
+        Liste(c);
+        break;
+    case Fiche:
+        if (numero < 0 || numero > c.DernierGenerique)
+            return Usage("N hors des entrées de la collection");
+        Ecrire(stdout, FicheTexte(c, numero));
+        break;
+    case Recherche:
+        Recherches(c, texte, numero);
+        break;
+    }
+    return 0;
+}

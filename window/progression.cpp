@@ -1,0 +1,11 @@
+#include "window/progression.h"
+
+namespace tirlou {
+
+Progression &SansProgression()
+{
+    static Progression rien;
+    return rien;
+}
+
+} // namespace tirlou
