@@ -52,9 +52,13 @@ std::optional<QString> NomAffiche(QByteArrayView nomFichier)
 {
     if (nomFichier.isEmpty())
         return std::nullopt;
-    QByteArray nom = Minuscules1252(nomFichier);
-    nom[0] = static_cast<char>(Majuscule1252[static_cast<unsigned char>(nomFichier[0])]);
-    return Decoder1252(nom);
+    QString nom(nomFichier.size(), Qt::Uninitialized);
+    auto *d = reinterpret_cast<char16_t *>(nom.data());
+    const auto *s = reinterpret_cast<const unsigned char *>(nomFichier.data());
+    d[0] = Unicode1252[Majuscule1252[s[0]]];
+    for (qsizetype i = 1; i < nomFichier.size(); ++i)
+        d[i] = Unicode1252[Minuscule1252[s[i]]];
+    return nom;
 }
 
 int IndexDeNom(const Collection &c, QStringView nom)

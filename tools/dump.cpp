@@ -4,6 +4,9 @@
 //   tirlou-dump FILE                      version, total, then i TAB key TAB display name
 //   tirlou-dump FILE --sheet N            the sheet of entry N (CR LF line ends)
 //   tirlou-dump FILE --search MODE TEXT   every hit of TEXT in field MODE (0..6)
+//   tirlou-dump FILE --view V [--second-sort]   the tree of view V (0..3), every node
+//   tirlou-dump FILE --news               the tree of the news view
+//   (trees: one node a line, depth TAB key TAB text, in the order shown)
 //
 // Exit status: 0 done (a damaged file is read as the viewer reads it, with a
 // warning on standard error), 1 the file cannot be opened, 2 bad arguments.
@@ -19,6 +22,8 @@
 #include "model/lecture.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
+#include "tree/arbre.h"
+#include "tree/vues.h"
 #include "window/etiquettes.h"
 #include "window/progression.h"
 
@@ -38,7 +43,9 @@ int Usage(const char *message = nullptr)
         std::fprintf(stderr, "tirlou-dump: %s\n", message);
     std::fputs("usage: tirlou-dump FICHIER\n"
                "       tirlou-dump FICHIER --sheet N\n"
-               "       tirlou-dump FICHIER --search MODE TEXTE   (MODE 0..6)\n",
+               "       tirlou-dump FICHIER --search MODE TEXTE   (MODE 0..6)\n"
+               "       tirlou-dump FICHIER --view VUE [--second-sort]   (VUE 0..3)\n"
+               "       tirlou-dump FICHIER --news\n",
                stderr);
     return 2;
 }
@@ -87,6 +94,21 @@ void Recherches(const Collection &c, const QString &texte, int mode)
     Ecrire(stdout, s);
 }
 
+void Noeuds(const Arbre &arbre, const QVector<int> &noeuds, int profondeur, QString &s)
+{
+    for (int n : noeuds) {
+        s += QString::number(profondeur) + u'\t' + arbre[n].Key + u'\t' + arbre[n].Text + u'\n';
+        Noeuds(arbre, arbre.Enfants(n), profondeur + 1, s);
+    }
+}
+
+void Arborescence(const Arbre &arbre)
+{
+    QString s;
+    Noeuds(arbre, arbre.Racines(), 0, s);
+    Ecrire(stdout, s);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,8 +122,9 @@ int main(int argc, char **argv)
         return Usage();
     const QString chemin = args.takeFirst();
 
-    enum { Tout, Fiche, Recherche } quoi = Tout;
+    enum { Tout, Fiche, Recherche, Vue, Infos } quoi = Tout;
     int numero = 0;
+    bool secondTri = false;
     QString texte;
     if (!args.isEmpty()) {
         const QString option = args.takeFirst();
@@ -116,6 +139,16 @@ int main(int argc, char **argv)
                 return Usage("MODE doit être entre 0 et 6");
             if (texte.isEmpty())
                 return Usage("le texte cherché est vide");
+        } else if (option == QLatin1String("--view") && !args.isEmpty() && Entier(args[0])
+                   && (args.size() == 1
+                       || (args.size() == 2 && args[1] == QLatin1String("--second-sort")))) {
+            quoi = Vue;
+            numero = *Entier(args[0]);
+            secondTri = args.size() == 2;
+            if (numero < VueAlphabetique || numero > VueChaine)
+                return Usage("VUE doit être entre 0 et 3");
+        } else if (option == QLatin1String("--news") && args.isEmpty()) {
+            quoi = Infos;
         } else {
             return Usage();
         }
@@ -141,6 +174,16 @@ int main(int argc, char **argv)
     case Recherche:
         Recherches(c, texte, numero);
         break;
+    case Vue:
+    case Infos: {
+        Arbre arbre;
+        if (quoi == Vue)
+            TrierArbre(arbre, c, numero, secondTri, SansProgression());
+        else
+            AfficherInformations(arbre, c);
+        Arborescence(arbre);
+        break;
+    }
     }
     return 0;
 }

@@ -1,0 +1,237 @@
+// Speed and memory of the core on the largest collection the format allows.
+//
+//   tirlou-bench [--repetitions N]
+//
+// Writes a synthetic collection into a temporary folder, then, in a child
+// process whose memory holds nothing yet (as the viewer's when it opens a
+// file), times each operation (the best of N runs) and prints it with its
+// ratio to the time of reading the file's bytes into memory. The lyrics
+// search is also compared with grep -c -i -F over the same lyrics written to
+// a text file, and the memory of a loaded collection is measured in a third
+// process.
+//
+// A view is timed as the window needs it: built, then its first level
+// sorted and listed; groups sort when first opened. The time to sort every
+// group as well (what the dump tool prints) is given beside it.
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QFileInfo>
+
+#include "bench/synthese.h"
+#include "model/lecture.h"
+#include "search/recherche.h"
+#include "sheet/fiche.h"
+#include "tree/arbre.h"
+#include "tree/navigation.h"
+#include "tree/vues.h"
+#include "window/progression.h"
+
+using namespace tirlou;
+
+namespace {
+
+double Secondes(const std::function<void()> &f, int repetitions)
+{
+    double meilleur = 1e30;
+    for (int r = 0; r < repetitions; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const auto t1 = std::chrono::steady_clock::now();
+        meilleur = std::min(meilleur, std::chrono::duration<double>(t1 - t0).count());
+    }
+    return meilleur;
+}
+
+double g_octets = 0; // time of reading the bytes, the unit of every ratio
+
+void Ligne(const char *nom, double s, const char *cible = nullptr)
+{
+    std::printf("%-44s %9.2f ms  %6.2fx read%s%s\n", nom, s * 1000, s / g_octets,
+                cible ? "   target " : "", cible ? cible : "");
+}
+
+// Every node visited in display order, every group sorted.
+int Parcourir(const Arbre &a, const QVector<int> &noeuds)
+{
+    int n = 0;
+    for (int i : noeuds)
+        n += 1 + Parcourir(a, a.Enfants(i));
+    return n;
+}
+
+long Kio(const char *champ)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(champ))
+            return l.mid(qstrlen(champ)).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Child process: load the file and print the peak memory it added, in KiB.
+int Memoire(const QString &chemin)
+{
+    const long avant = Kio("VmRSS:");
+    Collection c;
+    ChargerFichier(c, chemin, SansProgression());
+    std::printf("%ld\n", Kio("VmHWM:") - avant);
+    return c.DernierGenerique >= 0 ? 0 : 1;
+}
+
+int Mesurer(const QString &chemin, int repetitions, const QString &programme)
+{
+    QTemporaryDir dossier;
+    const qint64 taille = QFileInfo(chemin).size();
+    std::printf("collection: %.1f MB, 32767 entries, 3000 titles; %d repetitions, best kept; "
+                "%d cores\n\n",
+                taille / 1e6, repetitions, QThread::idealThreadCount());
+
+    g_octets = Secondes([&] {
+        QFile f(chemin);
+        f.open(QIODevice::ReadOnly);
+        volatile qsizetype n = f.readAll().size();
+        (void)n;
+    }, repetitions);
+    Ligne("read the bytes", g_octets);
+
+    // Each load into a new collection, as at the first opening; the old one
+    // is freed outside the timing.
+    Ligne("load (read and decode)", Secondes([&] {
+              auto *nouvelle = new Collection;
+              ChargerFichier(*nouvelle, chemin, SansProgression());
+              QTimer::singleShot(0, [nouvelle] { delete nouvelle; });
+          }, repetitions), "<= 2x");
+    QCoreApplication::processEvents();
+    Collection c;
+    ChargerFichier(c, chemin, SansProgression());
+
+    Arbre arbre;
+    BrancherTiroirs(arbre);
+    static const char *const kVues[] = {"view Alphabetique", "view Genre", "view Annee",
+                                        "view Chaine"};
+    for (int vue = 0; vue < 4; ++vue)
+        for (bool second : {false, true}) {
+            if (vue == 0 && second)
+                continue;
+            const QByteArray nom = QByteArray(kVues[vue]) + (second ? " + second level" : "");
+            Ligne(nom.constData(), Secondes([&] {
+                      TrierArbre(arbre, c, vue, second, SansProgression());
+                      for (int r : arbre.Racines())
+                          arbre.Enfants(r);
+                  }, repetitions), "<= 1x");
+            Ligne((nom + ", every group sorted").constData(), Secondes([&] {
+                      TrierArbre(arbre, c, vue, second, SansProgression());
+                      Parcourir(arbre, arbre.Racines());
+                  }, repetitions));
+        }
+    Ligne("news view", Secondes([&] {
+              AfficherInformations(arbre, c);
+              Parcourir(arbre, arbre.Racines());
+          }, repetitions), "<= 1x");
+    TrierArbre(arbre, c, 0, false, SansProgression());
+    Parcourir(arbre, arbre.Racines());
+    Ligne("expand all (alphabetical)", Secondes([&] {
+              ToutContracter(arbre, c, 0, SansProgression(), SansFenetre());
+              ToutDerouler(arbre, c, 0, SansProgression(), SansFenetre());
+          }, repetitions));
+
+    static const char *const kChamps[] = {"Fichier", "Titre", "Paroles", "Interprete",
+                                          "Auteur", "Compositeur", "Editeur"};
+    // A word most lyrics hold (the search stops early in each entry) and one
+    // no field holds (every byte of the field is scanned, as grep does).
+    double paroles = 0;
+    for (const QByteArray &aiguille : {QByteArray("soleil"), QByteArray("xylophone")})
+    for (int mode = 0; mode <= ModeEditeur; ++mode) {
+        int touches = 0;
+        const double s = Secondes([&] {
+            touches = 0;
+            for (int i = Rechercher(c, QByteArrayView(aiguille), -1, mode, SansProgression());
+                 i >= 0; i = Rechercher(c, QByteArrayView(aiguille), i, mode, SansProgression()))
+                ++touches;
+        }, repetitions);
+        if (mode == ModeParoles)
+            paroles = s;
+        const QByteArray nom = "search \"" + aiguille + "\" in " + kChamps[mode] + " ("
+                               + QByteArray::number(touches) + " hits)";
+        Ligne(nom.constData(), s);
+    }
+
+    // The same lyrics as a text file, one entry a line, for grep.
+    const QString texte = dossier.filePath(QStringLiteral("paroles.txt"));
+    {
+        QFile f(texte);
+        f.open(QIODevice::WriteOnly);
+        for (const Generique &g : c.Generiques) {
+            f.write(g.Paroles);
+            f.write("\n");
+        }
+    }
+    const double grep = Secondes([&] {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"),
+                                         QStringLiteral("-F"), QStringLiteral("xylophone"), texte});
+        p.waitForFinished(-1);
+    }, repetitions);
+    Ligne("grep -c -i -F xylophone, lyrics (LC_ALL=C)", grep);
+    std::printf("%-44s %9.2f     (target <= 0.33)\n\n", "lyrics search xylophone / grep",
+                paroles / grep);
+
+    Ligne("sheets of all entries", Secondes([&] {
+              qsizetype n = 0;
+              for (int i = 0; i <= c.DernierGenerique; ++i)
+                  n += FicheTexte(c, i).size();
+              volatile qsizetype v = n;
+              (void)v;
+          }, repetitions));
+
+    QProcess enfant;
+    enfant.start(programme, {QStringLiteral("--memoire"), chemin});
+    enfant.waitForFinished(-1);
+    const double kio = enfant.readAllStandardOutput().trimmed().toDouble();
+    std::printf("\npeak memory of a loaded collection: %.1f MB, %.2fx the file (target <= 2x)\n",
+                kio * 1024 / 1e6, kio * 1024 / taille);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("--memoire"))
+        return Memoire(args[2]);
+    if (args.size() == 4 && args[1] == QLatin1String("--mesurer"))
+        return Mesurer(args[2], std::max(1, args[3].toInt()), app.applicationFilePath());
+    int repetitions = 5;
+    if (args.size() == 3 && args[1] == QLatin1String("--repetitions"))
+        repetitions = std::max(1, args[2].toInt());
+
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("synthese.wzk"));
+    {
+        const QByteArray fichier = banc::CollectionSynthetique();
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly) || f.write(fichier) != fichier.size())
+            return 1;
+    }
+    QProcess mesure;
+    mesure.setProcessChannelMode(QProcess::ForwardedChannels);
+    mesure.start(app.applicationFilePath(),
+                 {QStringLiteral("--mesurer"), chemin, QString::number(repetitions)});
+    mesure.waitForFinished(-1);
+    return mesure.exitCode();
+}

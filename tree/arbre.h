@@ -1,0 +1,115 @@
+// The browsing tree's nodes, kept apart from any widget: keyed nodes with a
+// text, two icons and four flags, under one or more top nodes. The window's
+// model only presents what is here; the dump tool prints it.
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+namespace tirlou {
+
+enum class Icone : quint8 { Aucune, Texte, Tiroir, TiroirOuvert };
+// The icon keys of the image list: "texte", "tiroir", "tiroir_ouvert".
+Icone IconeDeCle(const QString &cle);
+QString CleDIcone(Icone icone);
+
+struct Noeud {
+    QString Key;
+    QString Text;
+    Icone Image = Icone::Aucune;
+    Icone SelectedImage = Icone::Aucune;
+    bool Sorted = false;
+    bool Bold = false;
+    bool Expanded = false;
+    bool Selected = false;
+    int Parent = -1;          // -1 for a top node
+    QVector<int> Enfants;     // in the order of adding
+};
+
+// What changed, for whoever shows the tree.
+class ObservateurArbre {
+public:
+    enum class Propriete { Image, Bold, Expanded, Selected, Ordre };
+    virtual ~ObservateurArbre() = default;
+    // Every node removed.
+    virtual void Vide() {}
+    // Node `noeud` added under its parent (or as a top node).
+    virtual void Ajoute(int /*noeud*/) {}
+    // A property of node `noeud` changed; Ordre: the order of its children.
+    virtual void Modifie(int /*noeud*/, Propriete) {}
+    // Node `noeud` should be scrolled into view.
+    virtual void Montre(int /*noeud*/) {}
+};
+
+class Arbre {
+public:
+    static constexpr int kEnfant = 4; // the one relationship used: child of Relative
+
+    // Adds a node as a top node (no relative) or as the last child of the
+    // node keyed `relative`. Refuses, adding nothing and returning -1, when
+    // `key` is already in the tree or `relative` names no node.
+    int Add(const QString *relative, const QString &key, const QString &text, Icone image,
+            Icone selectedImage = Icone::Aucune);
+    int Add(const QString &key, const QString &text, Icone image, Icone selectedImage)
+    {
+        return Add(nullptr, key, text, image, selectedImage);
+    }
+    int AddEnfant(const QString &relative, const QString &key, const QString &text, Icone image,
+                  Icone selectedImage = Icone::Aucune)
+    {
+        return Add(&relative, key, text, image, selectedImage);
+    }
+    // The same under the node of index `parent`; -1 adds a top node.
+    int AddSous(int parent, const QString &key, const QString &text, Icone image,
+                Icone selectedImage = Icone::Aucune);
+    // Room for `noeuds` nodes, so that a build does not grow the store step by step.
+    void Reserver(int noeuds);
+
+    // The node with that key, or -1.
+    int Trouver(const QString &key) const { return index_.value(key, -1); }
+    int Count() const { return int(noeuds_.size()); }
+    void Clear();
+
+    const Noeud &operator[](int i) const { return noeuds_[i]; }
+    // The top nodes and the children of a node, in the order shown: sorted by
+    // text under a sorted parent, in the order of adding otherwise.
+    const QVector<int> &Racines() const { return racines_; }
+    const QVector<int> &Enfants(int i) const;
+
+    void SetSorted(int i, bool v);
+    void SetBold(int i, bool v);
+    void SetImage(int i, Icone v);
+    // Opening or closing a node raises SurDeploiement when the state changes,
+    // whoever asked for it (the user or the program).
+    void SetExpanded(int i, bool v);
+    // Selecting a node unselects the one selected before.
+    void SetSelected(int i, bool v);
+    int SelectedItem() const { return selection_; }
+    // Opens every ancestor of the node and asks for it to be scrolled to.
+    void EnsureVisible(int i);
+
+    // The tree's Expand and Collapse events: (node, now open).
+    std::function<void(int, bool)> SurDeploiement;
+    void SetObservateur(ObservateurArbre *o) { observateur_ = o; }
+
+private:
+    void Notifier(int i, ObservateurArbre::Propriete p)
+    {
+        if (observateur_)
+            observateur_->Modifie(i, p);
+    }
+    void Trier(int i) const;
+
+    QVector<Noeud> noeuds_;
+    QVector<int> racines_;
+    QHash<QString, int> index_;
+    // Children in display order, for sorted parents; made when first read.
+    mutable QHash<int, QVector<int>> ordre_;
+    int selection_ = -1;
+    ObservateurArbre *observateur_ = nullptr;
+};
+
+} // namespace tirlou

@@ -1,0 +1,71 @@
+#include "tree/navigation.h"
+
+#include "model/cp1252.h"
+#include "tree/vues.h"
+#include "window/progression.h"
+
+namespace tirlou {
+
+void IconeTiroir(Arbre &arbre, int noeud, bool ouvert)
+{
+    const QString &cle = arbre[noeud].Key;
+    if (cle.startsWith(QLatin1String("Titre_")) || cle.size() == 1)
+        arbre.SetImage(noeud, ouvert ? Icone::TiroirOuvert : Icone::Tiroir);
+}
+
+void BrancherTiroirs(Arbre &arbre)
+{
+    arbre.SurDeploiement = [&arbre](int noeud, bool ouvert) { IconeTiroir(arbre, noeud, ouvert); };
+}
+
+namespace {
+
+// Opens or closes every group of the alphabetical view; the root is closed
+// first and, when opening, reopened last.
+void Basculer(Arbre &arbre, const Collection &c, int visu, Progression &progression,
+              CoteFenetre &fenetre, bool ouvrir)
+{
+    if (visu > 0)
+        return;
+    fenetre.Statut(ouvrir ? QStringLiteral("Expansion de l'arborescence...")
+                          : QStringLiteral("Contraction de l'arborescence..."));
+    progression.Maximum(c.DernierTitre + (ouvrir ? 29 : 28));
+    progression.Valeur(0);
+    progression.Visible(true);
+
+    int valeur = 0;
+    const auto regler = [&](const QString &cle, bool ouvert) {
+        const int n = arbre.Trouver(cle);
+        if (n >= 0)
+            arbre.SetExpanded(n, ouvert);
+        progression.Valeur(++valeur);
+    };
+    const QString racine = QStringLiteral("Racine");
+    regler(racine, false);
+    const QString prefixe = QStringLiteral("Titre_");
+    for (int t = 0; t <= c.DernierTitre; ++t)
+        regler(prefixe + Decoder1252(c.Titres[t].Nom), ouvrir);
+    for (char16_t l = u'A'; l <= u'Z'; ++l)
+        regler(QString(QChar(l)), ouvrir);
+    if (ouvrir)
+        regler(racine, true);
+
+    progression.Visible(false);
+    fenetre.Statut(QStringLiteral("Terminée"));
+}
+
+} // namespace
+
+void ToutDerouler(Arbre &arbre, const Collection &c, int visu, Progression &progression,
+                  CoteFenetre &fenetre)
+{
+    Basculer(arbre, c, visu, progression, fenetre, true);
+}
+
+void ToutContracter(Arbre &arbre, const Collection &c, int visu, Progression &progression,
+                    CoteFenetre &fenetre)
+{
+    Basculer(arbre, c, visu, progression, fenetre, false);
+}
+
+} // namespace tirlou

@@ -1,0 +1,55 @@
+// Filling the browsing tree from the tables: the four classified views and
+// the news view.
+//
+// Node keys: the root "Racine"; a letter node is keyed by its one character;
+// a title node "Titre_" + the title; a group node by its genre, year + "_"
+// or channel; a second-level node by its group key + the letter; an entry
+// node by the entry's key (NomFichier).
+//
+// Damaged values, which no sound file holds, are filed so that no entry
+// lands in a group that belongs to another entry: a genre above 6 or a
+// channel above 16 goes to the group "???", a year past 32,767 to "???",
+// and a Lettre that names no character (above 190) gives the letter "?".
+#pragma once
+
+#include <QString>
+
+#include "model/collection.h"
+#include "tree/arbre.h"
+
+namespace tirlou {
+
+class Progression;
+
+enum Vue : int { VueAlphabetique = 0, VueGenre = 1, VueAnnee = 2, VueChaine = 3 };
+
+// What the window does around a build: status messages, the buttons that
+// only serve the alphabetical view, the second-sort box, the focus.
+class CoteFenetre {
+public:
+    virtual ~CoteFenetre() = default;
+    virtual void Statut(const QString &) {}
+    virtual void Commandes(bool /*deroulerContracter*/, bool /*chkTriVisible*/) {}
+    virtual void Focus() {}
+};
+CoteFenetre &SansFenetre();
+
+// Empties the tree and builds view `vue` (0..3) of the collection;
+// `secondTri` adds the alphabetical level under the groups of views 1 to 3.
+void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
+                Progression &progression, CoteFenetre &fenetre = SansFenetre());
+
+// Files entry `rang` under the group `emplacement` (made on first use).
+// `bugOcx`: the group key ends with a "_" that its text leaves out.
+void Ajout_Node(Arbre &arbre, const Collection &c, const QString &emplacement, int rang,
+                bool bugOcx, bool secondTri);
+
+// The letter of an entry without title: 'A' + Lettre.
+QString LettreDeRang(quint8 lettre);
+// The letter of a title: its first character upper-cased, a space if empty.
+QString LettreDeTitre(const Texte1252 &nom);
+
+// Empties the tree and lists the new and the corrected entries.
+void AfficherInformations(Arbre &arbre, const Collection &c);
+
+} // namespace tirlou
