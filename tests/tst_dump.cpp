@@ -1,4 +1,367 @@
+// tirlou-dump, run as a separate program on collection files written here.
+#include <QByteArrayList>
+#include <QDate>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_APPLESS_MAIN(T)
+
+#include "model/collection.h"
+#include "sheet/fiche.h"
+#include "tests/fixture/ecriture.h"
+
+using namespace tirlou;
+using namespace tirlou::essai;
+
+namespace {
+
+struct Sortie {
+    QProcess::ExitStatus fin = QProcess::CrashExit;
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Sortie Lancer(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(TIRLOU_DUMP), arguments);
+    p.waitForFinished(-1);
+    return {p.exitStatus(), p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+double Jour(int a, int m, int j) { return double(QDate(1899, 12, 30).daysTo(QDate(a, m, j))); }
+
+const Variant kDateCollection = Variant::Date(Jour(2001, 4, 22));
+
+Generique Entree(const QString &cle, const QString &intitule, const QString &interpretes = {})
+{
+    Generique g;
+    g.NomFichier = Cp(cle);
+    g.DateFiche = Variant::Date(Jour(2000, 1, 9));
+    g.Intitule = Cp(intitule);
+    g.Paroles = Cp(u"Couplet\r\nRefrain");
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    g.AvecGenerique = interpretes.isEmpty() ? 0 : 1;
+    g.Auteurs.Interpretes = Cp(interpretes);
+    return g;
+}
+
+QVector<Generique> Entrees()
+{
+    QVector<Generique> e = {
+        Entree(QStringLiteral("abc"), QStringLiteral("La Bataille"), QStringLiteral("Chantal\r\net Roger")),
+        Entree(QString(), QString()),
+        Entree(QStringLiteral(u"été"), QStringLiteral(u"Été indien"), QStringLiteral(u"Dorothée")),
+        Entree(QStringLiteral("x-OR"), QStringLiteral("Salut")),
+        Entree(QStringLiteral(u"œuf"), QStringLiteral(u"Balade de l'œuf")),
+    };
+    Generique &riche = e[0];
+    riche.Complement = Cp(u"Version longue");
+    riche.AvecCredits = 1;
+    riche.Credits.TypeEmission = 0;
+    riche.Credits.NomOriginal = Cp(u"Kôgeki");
+    riche.Credits.Jour = 1;
+    riche.Credits.Mois = 9;
+    riche.Credits.Annee = 26;
+    riche.Credits.NumChaine = 5;
+    riche.Credits.AutresChaines = QByteArray("\x02\x05", 2);
+    riche.Credits.Origine = Cp(u"Japon");
+    riche.Credits.NbEpisodes = 52;
+    riche.Credits.Duree = 26;
+    riche.Auteurs.Editeur = Cp(u"AB Productions");
+    riche.DansCollection = 1;
+    riche.Volume.Numero = 2;
+    e[3].Auteurs.Editeur = Cp(u"Saban");
+    return e;
+}
+
+QVector<Titre> Titres() { return {Titre{Cp(u"La Bataille"), {}}}; }
+
+// The offset of entry `n` in the file of Entrees(), or the file's size for n = 5.
+qint64 DebutEntree(int n)
+{
+    const QVector<Generique> e = Entrees();
+    EcrivainWzk w;
+    w.EnTete(3, kDateCollection, qint16(e.size() - 1), 0).EcrireTitre(Titres()[0]);
+    for (int i = 0; i < n; ++i)
+        w.EcrireGenerique(e[i]);
+    return w.Octets().size();
+}
+
+QByteArrayList Lignes(QByteArray s)
+{
+    if (s.endsWith('\n'))
+        s.chop(1);
+    return s.isEmpty() ? QByteArrayList() : s.split('\n');
+}
+
+} // namespace
+
+class TestDump : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void liste();
+    void listeVide();
+    void fiche_data();
+    void fiche();
+    void recherche_data();
+    void recherche();
+    void fichierAbsent_data();
+    void fichierAbsent();
+    void mauvaisArguments_data();
+    void mauvaisArguments();
+    void fichierTronque_data();
+    void fichierTronque();
+    void donneeIllisible();
+    void exemple();
+
+private:
+    QString Chemin(const QString &nom) const { return dossier_.filePath(nom); }
+
+    QTemporaryDir dossier_;
+    QString collection_;
+};
+
+void TestDump::initTestCase()
+{
+    QVERIFY(dossier_.isValid());
+    QVERIFY(QFileInfo(QStringLiteral(TIRLOU_DUMP)).isExecutable());
+    collection_ = Chemin(QStringLiteral("collection.wzk"));
+    QVERIFY(EcrireSurDisque(collection_, Fichier(3, kDateCollection, Titres(), Entrees())));
+}
+
+void TestDump::liste()
+{
+    const Sortie s = Lancer({collection_});
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    QVERIFY(s.out.endsWith('\n'));
+    QVERIFY(!s.out.contains('\r'));
+    const QByteArrayList attendu = {
+        "Version : 3 (22/04/2001)",
+        "Total : 5",
+        "0\tabc\tAbc",
+        "1\t\t", // no display name for an empty key
+        QStringLiteral(u"2\tété\tÉté").toUtf8(),
+        "3\tx-OR\tX-or",
+        QStringLiteral(u"4\tœuf\tŒuf").toUtf8(),
+    };
+    QCOMPARE(Lignes(s.out), attendu);
+}
+
+void TestDump::listeVide()
+{
+    const QString chemin = Chemin(QStringLiteral("vide.wzk"));
+    QVERIFY(EcrireSurDisque(chemin, Fichier(12, Variant::Date(Jour(1999, 12, 3)), {}, {})));
+    const Sortie s = Lancer({chemin});
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    QCOMPARE(Lignes(s.out), (QByteArrayList{"Version : 12 (03/12/1999)", "Total : 0"}));
+}
+
+void TestDump::fiche_data()
+{
+    QTest::addColumn<int>("n");
+    for (int n = 0; n < 5; ++n)
+        QTest::addRow("entry %d", n) << n;
+}
+
+void TestDump::fiche()
+{
+    QFETCH(int, n);
+    const Sortie s = Lancer({collection_, QStringLiteral("--sheet"), QString::number(n)});
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    // Exactly the sheet of the record as written, in UTF-8, nothing added.
+    QCOMPARE(s.out, FicheTexte(Entrees()[n]).toUtf8());
+    // Every line ends with CR LF.
+    QVERIFY(s.out.endsWith("\r\n"));
+    QCOMPARE(s.out.count('\n'), s.out.count("\r\n"));
+    QVERIFY(s.out.contains(QStringLiteral(u"Fiche modifiée le 9/1/2000\r\n").toUtf8()));
+    if (n == 0) {
+        QVERIFY(s.out.contains(QStringLiteral(u"Crédits").toUtf8()));
+        QVERIFY(s.out.contains(QStringLiteral(u"Nom original : Kôgeki\r\n").toUtf8()));
+        QVERIFY(s.out.contains(QStringLiteral(u"Chaîne(s) de diffusion : La 5, FR3, M6\r\n").toUtf8()));
+        QVERIFY(s.out.endsWith(QStringLiteral(u"Collection vol.3\r\n").toUtf8()));
+    }
+}
+
+void TestDump::recherche_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QByteArrayList>("touches");
+
+    // Titles: 0 "La Bataille", 1 "", 2 "Été indien", 3 "Salut", 4 "Balade de l'œuf".
+    QTest::newRow("title la") << 1 << QStringLiteral("la") << QByteArrayList{"0", "4"};
+    QTest::newRow("capitals lower-cased first") << 1 << QStringLiteral("LA") << QByteArrayList{"0", "4"};
+    QTest::newRow("anchored") << 1 << QStringLiteral("_la") << QByteArrayList{"0"};
+    QTest::newRow("'_' every title") << 1 << QStringLiteral("_")
+                                     << QByteArrayList{"0", "1", "2", "3", "4"};
+    QTest::newRow("accented capitals") << 1 << QStringLiteral(u"ÉTÉ") << QByteArrayList{"2"};
+    QTest::newRow("accents count") << 1 << QStringLiteral("ete") << QByteArrayList{};
+    QTest::newRow("oe ligature") << 1 << QStringLiteral(u"L'ŒUF") << QByteArrayList{"4"};
+    QTest::newRow("keys") << 0 << QStringLiteral("x-or") << QByteArrayList{"3"};
+    QTest::newRow("lyrics across a line end") << 2 << QStringLiteral("couplet\r\nref")
+                                              << QByteArrayList{"0", "1", "2", "3", "4"};
+    QTest::newRow("performers, '_' skips empty ones") << 3 << QStringLiteral("_")
+                                                      << QByteArrayList{"0", "2"};
+    QTest::newRow("performer with accent") << 3 << QStringLiteral(u"DOROTHÉE") << QByteArrayList{"2"};
+    QTest::newRow("publisher") << 6 << QStringLiteral("saban") << QByteArrayList{"3"};
+    QTest::newRow("lyricist: nobody") << 4 << QStringLiteral("_") << QByteArrayList{};
+    QTest::newRow("outside the code page") << 1 << QStringLiteral(u"☃") << QByteArrayList{};
+}
+
+void TestDump::recherche()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, texte);
+    QFETCH(QByteArrayList, touches);
+    const Sortie s = Lancer({collection_, QStringLiteral("--search"), QString::number(mode), texte});
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    QCOMPARE(Lignes(s.out), touches);
+    QVERIFY(s.out.isEmpty() || s.out.endsWith('\n'));
+}
+
+void TestDump::fichierAbsent_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString absent = Chemin(QStringLiteral("absent.wzk"));
+    QTest::newRow("listing") << QStringList{absent};
+    QTest::newRow("sheet") << QStringList{absent, QStringLiteral("--sheet"), QStringLiteral("0")};
+    QTest::newRow("search") << QStringList{absent, QStringLiteral("--search"), QStringLiteral("1"),
+                                           QStringLiteral("a")};
+    QTest::newRow("a folder") << QStringList{dossier_.path()};
+}
+
+void TestDump::fichierAbsent()
+{
+    QFETCH(QStringList, arguments);
+    const Sortie s = Lancer(arguments);
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 1);
+    QCOMPARE(s.out, QByteArray());
+    QVERIFY(s.err.endsWith('\n'));
+    QCOMPARE(s.err.count('\n'), 1);
+}
+
+void TestDump::mauvaisArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString f = collection_;
+    const QString sheet = QStringLiteral("--sheet");
+    const QString search = QStringLiteral("--search");
+    QTest::newRow("no argument") << QStringList{};
+    QTest::newRow("option without file") << QStringList{sheet, QStringLiteral("0")};
+    QTest::newRow("sheet N = number of entries") << QStringList{f, sheet, QStringLiteral("5")};
+    QTest::newRow("sheet N far out") << QStringList{f, sheet, QStringLiteral("32767")};
+    QTest::newRow("sheet N = -1") << QStringList{f, sheet, QStringLiteral("-1")};
+    QTest::newRow("sheet N not a number") << QStringList{f, sheet, QStringLiteral("abc")};
+    QTest::newRow("sheet N not an integer") << QStringList{f, sheet, QStringLiteral("1.5")};
+    QTest::newRow("sheet without N") << QStringList{f, sheet};
+    QTest::newRow("sheet with two numbers") << QStringList{f, sheet, QStringLiteral("0"), QStringLiteral("1")};
+    QTest::newRow("mode 7") << QStringList{f, search, QStringLiteral("7"), QStringLiteral("a")};
+    QTest::newRow("mode -1") << QStringList{f, search, QStringLiteral("-1"), QStringLiteral("a")};
+    QTest::newRow("mode not a number") << QStringList{f, search, QStringLiteral("x"), QStringLiteral("a")};
+    QTest::newRow("search without text") << QStringList{f, search, QStringLiteral("1")};
+    QTest::newRow("unknown option") << QStringList{f, QStringLiteral("--foo")};
+}
+
+void TestDump::mauvaisArguments()
+{
+    QFETCH(QStringList, arguments);
+    const Sortie s = Lancer(arguments);
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 2);
+    QCOMPARE(s.out, QByteArray());
+    QVERIFY(s.err.contains("usage"));
+}
+
+// A file that ends before the records its header announces: read anyway, the
+// missing part empty, and one warning naming where reading stopped.
+void TestDump::fichierTronque_data()
+{
+    QTest::addColumn<qint64>("taille");
+    QTest::addColumn<qint64>("arret");
+    QTest::addColumn<QByteArrayList>("entrees");
+
+    const QByteArrayList deux = {"0\tabc\tAbc", "1\t\t", "2\t\t", "3\t\t", "4\t\t"};
+    QTest::newRow("after two entries") << DebutEntree(2) << DebutEntree(2) << deux;
+    // Inside the key of entry 2: its count and one of its three bytes remain.
+    QTest::newRow("inside a text") << DebutEntree(2) + 3 << DebutEntree(2) << deux;
+    QTest::newRow("inside a number of the header")
+        << qint64(2 + 10 + 1) << qint64(2 + 10) << QByteArrayList{};
+}
+
+void TestDump::fichierTronque()
+{
+    QFETCH(qint64, taille);
+    QFETCH(qint64, arret);
+    QFETCH(QByteArrayList, entrees);
+
+    const QByteArray complet = Fichier(3, kDateCollection, Titres(), Entrees());
+    QCOMPARE(qint64(complet.size()), DebutEntree(5));
+    const QString chemin = Chemin(QStringLiteral("tronque.wzk"));
+    QVERIFY(EcrireSurDisque(chemin, complet.left(taille)));
+
+    const Sortie s = Lancer({chemin});
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err.count('\n'), 1);
+    QVERIFY2(s.err.contains(QByteArray::number(arret)), s.err.constData());
+    const QByteArrayList lignes = Lignes(s.out);
+    QVERIFY(lignes.size() >= 2);
+    QCOMPARE(lignes.mid(2), entrees);
+    QCOMPARE(lignes[1], entrees.isEmpty() ? QByteArray("Total : 0") : QByteArray("Total : 5"));
+}
+
+// An entry whose sheet date has a type code no variant has.
+void TestDump::donneeIllisible()
+{
+    QVector<Generique> e = Entrees();
+    e[1].NomFichier = "cle";
+    e[1].DateFiche.Type = 99;
+    const QString chemin = Chemin(QStringLiteral("illisible.wzk"));
+    QVERIFY(EcrireSurDisque(chemin, Fichier(3, kDateCollection, Titres(), e)));
+    const qint64 variant = DebutEntree(1) + 2 + 3; // after the key "cle"
+
+    const Sortie s = Lancer({chemin});
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err.count('\n'), 1);
+    QVERIFY2(s.err.contains(QByteArray::number(variant)), s.err.constData());
+    QCOMPARE(Lignes(s.out), (QByteArrayList{"Version : 3 (22/04/2001)", "Total : 5", "0\tabc\tAbc",
+                                            "1\tcle\tCle", "2\t\t", "3\t\t", "4\t\t"}));
+
+    // The sheet of the damaged entry can still be made: without its date line.
+    const Sortie f = Lancer({chemin, QStringLiteral("--sheet"), QStringLiteral("1")});
+    QCOMPARE(f.code, 0);
+    QVERIFY(!f.out.contains("Fiche modifi"));
+    QVERIFY(f.out.contains("Site web d'origine -> "));
+}
+
+void TestDump::exemple()
+{
+    const QFileInfo exemple(QStringLiteral(TIRLOU_EXEMPLE));
+    if (!exemple.exists() || exemple.size() == 0)
+        QSKIP("no sample collection was written");
+    const Sortie s = Lancer({exemple.filePath()});
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    const QByteArrayList lignes = Lignes(s.out);
+    QVERIFY(lignes.size() >= 2);
+    QVERIFY(lignes[0].startsWith("Version : "));
+    QVERIFY(lignes[1].startsWith("Total : "));
+    QCOMPARE(lignes.size() - 2, lignes[1].mid(8).toInt());
+}
+
+QTEST_GUILESS_MAIN(TestDump)
 #include "tst_dump.moc"
