@@ -16,6 +16,9 @@ namespace {
 struct Aiguille {
     const unsigned char *d;
     qsizetype n;
+    // False when the needle holds a byte that is not its own lower case: no
+    // lower-cased field can hold it.
+    bool possible;
     unsigned char premier[2];
     unsigned char dernier[2];
 };
@@ -40,7 +43,7 @@ bool EgalMinuscules(const unsigned char *champ, const unsigned char *aiguille, q
 bool Contient(const unsigned char *h, qsizetype n, const Aiguille &a)
 {
     const qsizetype m = a.n;
-    if (m > n)
+    if (m > n || !a.possible)
         return false;
     const qsizetype dernierDebut = n - m;
     const qsizetype milieu = m > 2 ? m - 2 : 0;
@@ -70,7 +73,9 @@ bool Contient(const unsigned char *h, qsizetype n, const Aiguille &a)
 
 Aiguille FaireAiguille(QByteArrayView chaine)
 {
-    Aiguille a{reinterpret_cast<const unsigned char *>(chaine.data()), chaine.size(), {}, {}};
+    Aiguille a{reinterpret_cast<const unsigned char *>(chaine.data()), chaine.size(), true, {}, {}};
+    for (qsizetype i = 0; i < a.n; ++i)
+        a.possible = a.possible && Minuscule1252[a.d[i]] == a.d[i];
     if (a.n > 0) {
         Graphies(a.d[0], a.premier);
         Graphies(a.d[a.n - 1], a.dernier);
@@ -128,7 +133,8 @@ int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mod
             continue;
         const auto *h = reinterpret_cast<const unsigned char *>(champ->constData());
         const qsizetype n = champ->size();
-        const bool touche = (ancre && suite.n <= n && EgalMinuscules(h, suite.d, suite.n))
+        const bool touche = (ancre && suite.possible && suite.n <= n
+                             && EgalMinuscules(h, suite.d, suite.n))
                             || Contient(h, n, aiguille);
         if (touche) {
             progression.Visible(false);

@@ -137,8 +137,10 @@ QString FicheTexte(const Generique &g)
     }
     // A sheet date that is no date is left out, line and all.
     if (const auto jour = JourDe(g.DateFiche))
-        s += QStringLiteral(u"             Fiche modifiée le ") + Nombre(jour->day()) + u'/'
-             + Nombre(jour->month()) + u'/' + Nombre(jour->year()) + kFin;
+        s += QStringLiteral(u"             Fiche modifiée le %1/%2/%3\r\n")
+                 .arg(jour->day())
+                 .arg(jour->month())
+                 .arg(jour->year(), 4, 10, QLatin1Char('0'));
     s += QStringLiteral("    Site web d'origine -> ") + AdresseSite() + kFin;
     if (g.DansCollection != 0)
         s += QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.")

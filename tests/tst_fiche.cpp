@@ -510,6 +510,7 @@ void TestFiche::pied_data()
     QTest::newRow("negative day with time") << Variant::Date(-1.5) << QStringLiteral("29/12/1899");
     QTest::newRow("last day of 9999") << jours(9999, 12, 31) << QStringLiteral("31/12/9999");
     QTest::newRow("leap day") << jours(2000, 2, 29) << QStringLiteral("29/2/2000");
+    QTest::newRow("year below 1000 on four digits") << jours(100, 1, 1) << QStringLiteral("1/1/0100");
 
     // A sheet date that holds no date: line left out.
     QTest::newRow("empty variant") << Variant() << QString();

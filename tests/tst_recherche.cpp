@@ -138,6 +138,8 @@ private slots:
     void progression_data();
     void progression();
     void texteUnicode();
+    void majusculesDansChaine_data();
+    void majusculesDansChaine();
     void commeLaReference_data();
     void commeLaReference();
 };
@@ -342,6 +344,34 @@ void TestRecherche::texteUnicode()
     QVERIFY(!e.visible);
 }
 
+// The search text comes lower-cased, so a capital in it can never be found in
+// a prepared text, however long the field.
+void TestRecherche::majusculesDansChaine_data()
+{
+    QTest::addColumn<QByteArray>("champ");
+    QTest::addColumn<QByteArray>("chaine");
+
+    const QByteArray long_(40, 'A');
+    QTest::newRow("short field, A") << QByteArray("AAAA") << QByteArray("A");
+    QTest::newRow("long field, A") << long_ << QByteArray("A");
+    QTest::newRow("long field, aA") << long_ << QByteArray("aA");
+    QTest::newRow("long field, Aa") << long_ << QByteArray("Aa");
+    QTest::newRow("long field, AaA") << long_ << QByteArray("AaA");
+    QTest::newRow("long field, É") << QByteArray(32, char(0xC9)) << Octets({0xC9});
+    QTest::newRow("long field, Œ") << QByteArray(32, char(0x8C)) << Octets({0x8C});
+    QTest::newRow("long field, Ÿ") << QByteArray(32, char(0x9F)) << Octets({0x9F});
+    QTest::newRow("long lower field, A") << QByteArray(40, 'a') << QByteArray("A");
+}
+
+void TestRecherche::majusculesDansChaine()
+{
+    QFETCH(QByteArray, champ);
+    QFETCH(QByteArray, chaine);
+    const Collection c = Faire({Entree(champ)});
+    QCOMPARE(Reference(c, chaine, -1, 1), -1);
+    QCOMPARE(Chercher(c, chaine, -1, 1), -1);
+}
+
 // The fast scan against the plain one, on random fields and needles over a
 // small alphabet where case pairs, accents, '_' and line ends all occur.
 void TestRecherche::commeLaReference_data()
@@ -349,6 +379,8 @@ void TestRecherche::commeLaReference_data()
     QTest::addColumn<bool>("majuscules");
     // What the search panel passes: a lower-cased text.
     QTest::newRow("lower-case needles") << false;
+    // Needles as drawn, capitals included: these must never match.
+    QTest::newRow("needles as drawn") << true;
 }
 
 void TestRecherche::commeLaReference()

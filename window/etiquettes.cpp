@@ -9,7 +9,7 @@ QString TexteVersion(qint16 versionBase, const Variant &laDate)
         s += QStringLiteral(" (%1/%2/%3)")
                  .arg(jour->day(), 2, 10, QLatin1Char('0'))
                  .arg(jour->month(), 2, 10, QLatin1Char('0'))
-                 .arg(jour->year());
+                 .arg(jour->year(), 4, 10, QLatin1Char('0'));
     return s;
 }
 
