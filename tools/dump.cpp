@@ -14,7 +14,6 @@
 #include <optional>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -156,7 +155,7 @@ int main(int argc, char **argv)
 
     Collection c;
     const RapportLecture r = ChargerFichier(c, chemin, SansProgression());
-    if (!r.Ouvert || QFileInfo(chemin).isDir()) {
+    if (!r.Ouvert) {
         std::fprintf(stderr, "tirlou-dump: impossible d'ouvrir « %s »\n", qPrintable(chemin));
         return 1;
     }
