@@ -24,7 +24,10 @@ class Progression;
 enum class Arret {
     Aucun,         // every announced record was read
     FinPrematuree, // the file ended inside a field
-    Illisible,     // a field could not be decoded (unknown variant, impossible byte list)
+    // A field could not be decoded: an unknown variant type, or a byte list
+    // that cannot be right (a negative lower bound, or several dimensions
+    // whose size does not fit in the file).
+    Illisible,
 };
 
 struct RapportLecture {
