@@ -80,6 +80,7 @@ private slots:
     void ordreTrieSuitLaCollation();
     void ordreTrieApresUnePremiereLecture();
     void ordreDAjoutSansTri();
+    void lectureNeDeplacePasLesPrecedentes();
     void egalitesDeCollation_data();
     void egalitesDeCollation();
     void clear();
@@ -256,6 +257,31 @@ void TestArbre::ordreDAjoutSansTri()
     QCOMPARE(a.Racines().size(), 3);
     QCOMPARE(a[a.Racines()[1]].Key, S(u"Z"));
     QCOMPARE(a[a.Racines()[2]].Key, S(u"B"));
+}
+
+// A model keeps what Enfants returned while it reads other nodes' children:
+// those first reads (which sort) must not move it.
+void TestArbre::lectureNeDeplacePasLesPrecedentes()
+{
+    Arbre a;
+    const int r = Racine(a);
+    a.SetSorted(r, true);
+    Ajouter(a, S(u"Racine"), {S(u"zèbre"), S(u"âne")});
+    QVector<int> groupes;
+    for (int g = 0; g < 200; ++g) {
+        const QString cle = S(u"g") + QString::number(g);
+        const int n = a.AddEnfant(S(u"Racine"), cle, cle, Icone::Tiroir);
+        a.SetSorted(n, true);
+        Ajouter(a, cle, {S(u"b"), S(u"a")});
+        groupes << n;
+    }
+    const QVector<int> &premiers = a.Enfants(groupes[0]);
+    const QVector<int> copie = premiers;
+    for (int g : groupes)
+        a.Enfants(g);
+    a.Enfants(r);
+    QCOMPARE(premiers, copie);
+    QCOMPARE(a[premiers[0]].Text, S(u"a"));
 }
 
 void TestArbre::egalitesDeCollation_data()

@@ -40,6 +40,7 @@ int Arbre::Add(const QString *relative, const QString &key, const QString &text,
 void Arbre::Reserver(int noeuds)
 {
     noeuds_.reserve(noeuds);
+    ordre_.reserve(noeuds);
     index_.reserve(noeuds);
 }
 
@@ -57,11 +58,12 @@ int Arbre::AddSous(int parent, const QString &key, const QString &text, Icone im
     n.SelectedImage = selectedImage;
     n.Parent = parent;
     noeuds_.append(std::move(n));
+    ordre_.append(QVector<int>());
     if (parent < 0) {
         racines_.append(i);
     } else {
         noeuds_[parent].Enfants.append(i);
-        ordre_.remove(parent);
+        ordre_[parent].clear();
     }
     if (observateur_)
         observateur_->Ajoute(i);
@@ -79,26 +81,19 @@ void Arbre::Clear()
         observateur_->Vide();
 }
 
-void Arbre::Trier(int i) const
-{
-    QVector<int> ordre = noeuds_[i].Enfants;
-    std::stable_sort(ordre.begin(), ordre.end(), [this](int a, int b) {
-        return ComparerNoms(noeuds_[a].Text, noeuds_[b].Text) < 0;
-    });
-    ordre_.insert(i, std::move(ordre));
-}
-
 const QVector<int> &Arbre::Enfants(int i) const
 {
     const Noeud &n = noeuds_[i];
     if (!n.Sorted || n.Enfants.size() < 2)
         return n.Enfants;
-    auto it = ordre_.constFind(i);
-    if (it == ordre_.constEnd()) {
-        Trier(i);
-        it = ordre_.constFind(i);
+    QVector<int> &ordre = ordre_[i];
+    if (ordre.isEmpty()) {
+        ordre = n.Enfants;
+        std::stable_sort(ordre.begin(), ordre.end(), [this](int a, int b) {
+            return ComparerNoms(noeuds_[a].Text, noeuds_[b].Text) < 0;
+        });
     }
-    return *it;
+    return ordre;
 }
 
 void Arbre::SetSorted(int i, bool v)

@@ -75,7 +75,8 @@ public:
 
     const Noeud &operator[](int i) const { return noeuds_[i]; }
     // The top nodes and the children of a node, in the order shown: sorted by
-    // text under a sorted parent, in the order of adding otherwise.
+    // text under a sorted parent, in the order of adding otherwise. Reading
+    // never moves what an earlier read returned; a change of the tree may.
     const QVector<int> &Racines() const { return racines_; }
     const QVector<int> &Enfants(int i) const;
 
@@ -101,13 +102,13 @@ private:
         if (observateur_)
             observateur_->Modifie(i, p);
     }
-    void Trier(int i) const;
 
     QVector<Noeud> noeuds_;
     QVector<int> racines_;
     QHash<QString, int> index_;
-    // Children in display order, for sorted parents; made when first read.
-    mutable QHash<int, QVector<int>> ordre_;
+    // Children in display order for each sorted parent, made when first read
+    // (empty until then); one slot per node, so reads never move the others.
+    mutable QVector<QVector<int>> ordre_;
     int selection_ = -1;
     ObservateurArbre *observateur_ = nullptr;
 };
