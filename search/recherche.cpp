@@ -99,12 +99,6 @@ const Texte1252 *ChampRecherche(const Generique &g, int mode)
     }
 }
 
-bool ContientMinuscules(QByteArrayView champ, QByteArrayView chaine)
-{
-    return Contient(reinterpret_cast<const unsigned char *>(champ.data()), champ.size(),
-                    FaireAiguille(chaine));
-}
-
 int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mode,
                Progression &progression)
 {
@@ -121,7 +115,7 @@ int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mod
     // "_" + field contains the text either inside the field, or at its very
     // start when the text begins with "_" (the rest is then a prefix).
     const bool ancre = !chaine.isEmpty() && chaine[0] == '_';
-    const Aiguille suite = FaireAiguille(ancre ? chaine.sliced(1) : chaine);
+    const Aiguille suite = FaireAiguille(ancre ? chaine.sliced(1) : QByteArrayView());
     const bool videPrepare = mode <= ModeParoles; // empty field: "_" for 0..2, nothing else
 
     for (int i = std::max(position, -1) + 1; i <= dernier; ++i) {

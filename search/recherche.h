@@ -43,8 +43,4 @@ int Rechercher(const Collection &c, QStringView chaine, int position, int mode,
 // The field that mode `mode` searches, or nothing for a mode outside 0..6.
 const Texte1252 *ChampRecherche(const Generique &g, int mode);
 
-// Whether `champ` (any case) holds `chaine` (lower case) once both are
-// compared with the field lower-cased.
-bool ContientMinuscules(QByteArrayView champ, QByteArrayView chaine);
-
 } // namespace tirlou

@@ -6,17 +6,6 @@
 
 namespace tirlou {
 
-Icone IconeDeCle(const QString &cle)
-{
-    if (cle == QLatin1String("texte"))
-        return Icone::Texte;
-    if (cle == QLatin1String("tiroir"))
-        return Icone::Tiroir;
-    if (cle == QLatin1String("tiroir_ouvert"))
-        return Icone::TiroirOuvert;
-    return Icone::Aucune;
-}
-
 QString CleDIcone(Icone icone)
 {
     switch (icone) {

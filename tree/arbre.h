@@ -13,7 +13,6 @@ namespace tirlou {
 
 enum class Icone : quint8 { Aucune, Texte, Tiroir, TiroirOuvert };
 // The icon keys of the image list: "texte", "tiroir", "tiroir_ouvert".
-Icone IconeDeCle(const QString &cle);
 QString CleDIcone(Icone icone);
 
 struct Noeud {
