@@ -45,8 +45,6 @@ public:
 
 class Arbre {
 public:
-    static constexpr int kEnfant = 4; // the one relationship used: child of Relative
-
     // Adds a node as a top node (no relative) or as the last child of the
     // node keyed `relative`. Refuses, adding nothing and returning -1, when
     // `key` is already in the tree or `relative` names no node.
