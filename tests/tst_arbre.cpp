@@ -148,8 +148,8 @@ void TestArbre::clesDeChiffres()
     QCOMPARE(a[a.Trouver(S(u"1984"))].Text, S(u"1984"));
     QVERIFY(a.Trouver(S(u"007")) != a.Trouver(S(u"0")));
     // A child under a key of digits.
-    QVERIFY(a.AddEnfant(S(u"1984"), S(u"albator"), S(u"Albator"), Icone::Texte) >= 0);
-    QCOMPARE(a[a.Trouver(S(u"albator"))].Parent, a.Trouver(S(u"1984")));
+    QVERIFY(a.AddEnfant(S(u"1984"), S(u"albaroc"), S(u"Albaroc"), Icone::Texte) >= 0);
+    QCOMPARE(a[a.Trouver(S(u"albaroc"))].Parent, a.Trouver(S(u"1984")));
 }
 
 void TestArbre::ordreTrie_data()
@@ -163,13 +163,13 @@ void TestArbre::ordreTrie_data()
         << QStringList{S(u"f"), S(u"été"), S(u"etz"), S(u"eta"), S(u"d")}
         << QStringList{S(u"d"), S(u"eta"), S(u"été"), S(u"etz"), S(u"f")};
     QTest::newRow("capitale accentuée parmi les E")
-        << QStringList{S(u"Zorro"), S(u"École"), S(u"Albator"), S(u"Fantômas"), S(u"Dragon")}
-        << QStringList{S(u"Albator"), S(u"Dragon"), S(u"École"), S(u"Fantômas"), S(u"Zorro")};
+        << QStringList{S(u"Zigomuche"), S(u"École"), S(u"Albaroc"), S(u"Falôtin"), S(u"Dragon")}
+        << QStringList{S(u"Albaroc"), S(u"Dragon"), S(u"École"), S(u"Falôtin"), S(u"Zigomuche")};
     QTest::newRow("cédille parmi les c") << QStringList{S(u"cb"), S(u"ça"), S(u"bz")}
                                          << QStringList{S(u"bz"), S(u"ça"), S(u"cb")};
     QTest::newRow("mots de longueurs différentes")
-        << QStringList{S(u"Goldorak"), S(u"Gold"), S(u"go")}
-        << QStringList{S(u"go"), S(u"Gold"), S(u"Goldorak")};
+        << QStringList{S(u"Gondolax"), S(u"Gond"), S(u"go")}
+        << QStringList{S(u"go"), S(u"Gond"), S(u"Gondolax")};
 }
 
 void TestArbre::ordreTrie()
@@ -194,10 +194,10 @@ void TestArbre::ordreTrieSuitLaCollation()
 {
     // Texts mixing case, accents, signs and digits: every neighbour in the
     // shown order must be in order for the collation.
-    const QStringList textes{S(u"zèbre"), S(u"Zebre"), S(u"(Re)Boot"), S(u"1001 Pattes"),
+    const QStringList textes{S(u"zèbre"), S(u"Zebre"), S(u"(Re)Bobine"), S(u"1001 Grelots"),
                              S(u"Œil"), S(u"oeil"), S(u"été"), S(u"Été"), S(u"ete"),
-                             S(u"Ulysse 31"), S(u"ulysse 31"), S(u"Ça"), S(u"les Mondes"),
-                             S(u"Les mondes"), S(u"a"), S(u"A"), S(u"à")};
+                             S(u"Ursulin 31"), S(u"ursulin 31"), S(u"Ça"), S(u"les Miroirs"),
+                             S(u"Les miroirs"), S(u"a"), S(u"A"), S(u"à")};
     Arbre a;
     const int r = Racine(a);
     a.SetSorted(r, true);
@@ -246,11 +246,11 @@ void TestArbre::ordreDAjoutSansTri()
 {
     Arbre a;
     const int r = Racine(a);
-    const QStringList textes{S(u"Zorro"), S(u"albator"), S(u"Musclor"), S(u"Albator")};
+    const QStringList textes{S(u"Zigomuche"), S(u"albaroc"), S(u"Musardin"), S(u"Albaroc")};
     Ajouter(a, S(u"Racine"), textes);
     QCOMPARE(Textes(a, r), textes);
-    Ajouter(a, S(u"Racine"), {S(u"Astro")});
-    QCOMPARE(Textes(a, r), textes + QStringList{S(u"Astro")});
+    Ajouter(a, S(u"Racine"), {S(u"Astibule")});
+    QCOMPARE(Textes(a, r), textes + QStringList{S(u"Astibule")});
     // Top nodes stay in the order of adding too.
     Racine(a, S(u"Z"));
     Racine(a, S(u"B"));

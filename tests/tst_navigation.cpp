@@ -56,20 +56,20 @@ Collection Faire(const QList<const char16_t *> &titres, const QList<E> &entrees)
 // name) and "L" again; entries under them and under the letters "A" and "Z".
 Collection Fixture()
 {
-    return Faire({u"Albator", u"les Mondes engloutis", u"(Re)Boot", u"1001 Pattes",
-                  u"École des fans", u"Goldorak", u"Goldorak", u"Lucky Luke"},
+    return Faire({u"Albaroc", u"les Miroirs ensablés", u"(Re)Bobine", u"1001 Grelots",
+                  u"École des farfadets", u"Gondolax", u"Gondolax", u"Loustic Lanterne"},
                  {
-                     {.cle = u"albator78", .genre = 0, .titre = 1, .credits = 1, .annee = 19, .chaine = 2, .etat = 1},
-                     {.cle = u"albator84", .lettre = 25, .titre = 1, .credits = 1, .annee = 25, .chaine = 5},
-                     {.cle = u"mondes", .lettre = 12, .genre = 2, .titre = 2, .credits = 1, .annee = 25, .chaine = 1, .etat = 2},
-                     {.cle = u"reboot", .lettre = 17, .genre = 1, .titre = 3, .credits = 1, .annee = 37, .chaine = 6},
+                     {.cle = u"albaroc78", .genre = 0, .titre = 1, .credits = 1, .annee = 19, .chaine = 2, .etat = 1},
+                     {.cle = u"albaroc84", .lettre = 25, .titre = 1, .credits = 1, .annee = 25, .chaine = 5},
+                     {.cle = u"miroirs", .lettre = 12, .genre = 2, .titre = 2, .credits = 1, .annee = 25, .chaine = 1, .etat = 2},
+                     {.cle = u"rebobine", .lettre = 17, .genre = 1, .titre = 3, .credits = 1, .annee = 37, .chaine = 6},
                      {.cle = u"1001", .genre = 1, .titre = 4, .credits = 1, .annee = 39, .chaine = 4},
                      {.cle = u"ecole", .lettre = 4, .genre = 5, .titre = 5, .credits = 1, .annee = 28, .chaine = 1},
-                     {.cle = u"goldorak2", .lettre = 6, .titre = 7, .credits = 1, .annee = 19, .chaine = 2},
-                     {.cle = u"goldorak", .lettre = 6, .titre = 6, .credits = 1, .annee = 19, .chaine = 2},
-                     {.cle = u"astro", .credits = 1, .annee = 21, .chaine = 1, .etat = 1},
-                     {.cle = u"zorro", .lettre = 25, .genre = 1},
-                     {.cle = u"lucky", .lettre = 11, .genre = 2, .titre = 8, .credits = 1, .annee = 25, .chaine = 1},
+                     {.cle = u"gondolax2", .lettre = 6, .titre = 7, .credits = 1, .annee = 19, .chaine = 2},
+                     {.cle = u"gondolax", .lettre = 6, .titre = 6, .credits = 1, .annee = 19, .chaine = 2},
+                     {.cle = u"astibule", .credits = 1, .annee = 21, .chaine = 1, .etat = 1},
+                     {.cle = u"zigomuche", .lettre = 25, .genre = 1},
+                     {.cle = u"loustic", .lettre = 11, .genre = 2, .titre = 8, .credits = 1, .annee = 25, .chaine = 1},
                  });
 }
 
@@ -240,22 +240,22 @@ void TestNavigation::ordreDesOuvertures()
     a.SetObservateur(&o);
 
     // The root open by hand: closed first, opened again last. The second
-    // "Goldorak" title is already open; "(", "1" and "É" are not touched.
+    // "Gondolax" title is already open; "(", "1" and "É" are not touched.
     a.SetExpanded(a.Trouver(S(u"Racine")), true);
     o.lignes.clear();
     ToutDerouler(a, c, 0, SansProgression(), SansFenetre());
-    QCOMPARE(o.lignes, (QStringList{S(u"Racine-"), S(u"Titre_Albator+"),
-                                    S(u"Titre_les Mondes engloutis+"), S(u"Titre_(Re)Boot+"),
-                                    S(u"Titre_1001 Pattes+"), S(u"Titre_École des fans+"),
-                                    S(u"Titre_Goldorak+"), S(u"Titre_Lucky Luke+"), S(u"A+"),
+    QCOMPARE(o.lignes, (QStringList{S(u"Racine-"), S(u"Titre_Albaroc+"),
+                                    S(u"Titre_les Miroirs ensablés+"), S(u"Titre_(Re)Bobine+"),
+                                    S(u"Titre_1001 Grelots+"), S(u"Titre_École des farfadets+"),
+                                    S(u"Titre_Gondolax+"), S(u"Titre_Loustic Lanterne+"), S(u"A+"),
                                     S(u"G+"), S(u"L+"), S(u"Z+"), S(u"Racine+")}));
 
     o.lignes.clear();
     ToutContracter(a, c, 0, SansProgression(), SansFenetre());
-    QCOMPARE(o.lignes, (QStringList{S(u"Racine-"), S(u"Titre_Albator-"),
-                                    S(u"Titre_les Mondes engloutis-"), S(u"Titre_(Re)Boot-"),
-                                    S(u"Titre_1001 Pattes-"), S(u"Titre_École des fans-"),
-                                    S(u"Titre_Goldorak-"), S(u"Titre_Lucky Luke-"), S(u"A-"),
+    QCOMPARE(o.lignes, (QStringList{S(u"Racine-"), S(u"Titre_Albaroc-"),
+                                    S(u"Titre_les Miroirs ensablés-"), S(u"Titre_(Re)Bobine-"),
+                                    S(u"Titre_1001 Grelots-"), S(u"Titre_École des farfadets-"),
+                                    S(u"Titre_Gondolax-"), S(u"Titre_Loustic Lanterne-"), S(u"A-"),
                                     S(u"G-"), S(u"L-"), S(u"Z-")}));
 }
 
@@ -397,8 +397,8 @@ void TestNavigation::icones_data()
     QTest::addColumn<QString>("cle");
     QTest::addColumn<bool>("tiroir"); // the icon follows the node
 
-    QTest::newRow("titre") << 0 << false << S(u"Titre_Albator") << true;
-    QTest::newRow("titre d'un autre signe") << 0 << false << S(u"Titre_(Re)Boot") << true;
+    QTest::newRow("titre") << 0 << false << S(u"Titre_Albaroc") << true;
+    QTest::newRow("titre d'un autre signe") << 0 << false << S(u"Titre_(Re)Bobine") << true;
     QTest::newRow("lettre A") << 0 << false << S(u"A") << true;
     QTest::newRow("lettre É") << 0 << false << S(u"É") << true;
     QTest::newRow("lettre (") << 0 << false << S(u"(") << true;
@@ -463,10 +463,10 @@ void TestNavigation::iconesOuvertesParLeProgramme()
 
     // Opening the way to an entry turns its title's and letter's drawers.
     a.EnsureVisible(a.Trouver(S(u"ecole")));
-    QCOMPARE(a[a.Trouver(S(u"Titre_École des fans"))].Image, Icone::TiroirOuvert);
+    QCOMPARE(a[a.Trouver(S(u"Titre_École des farfadets"))].Image, Icone::TiroirOuvert);
     QCOMPARE(a[a.Trouver(S(u"É"))].Image, Icone::TiroirOuvert);
     QCOMPARE(a[a.Trouver(S(u"Racine"))].Image, Icone::Tiroir);
-    QCOMPARE(a[a.Trouver(S(u"Titre_Albator"))].Image, Icone::Tiroir);
+    QCOMPARE(a[a.Trouver(S(u"Titre_Albaroc"))].Image, Icone::Tiroir);
 
     // A rebuild gives closed drawers again, and they still follow.
     TrierArbre(a, c, VueAlphabetique, false, SansProgression());

@@ -185,24 +185,24 @@ void VerifierJournal(const QStringList &journal, int vue, int dernier, const QLi
 // Titles and entries for the alphabetical view.
 Collection Alphabet()
 {
-    return Faire({u"Albator", u"les Mondes engloutis", u"(Re)Boot", u"1001 Pattes",
-                  u"École des fans", u"Goldorak", u"Goldorak", u"Lucky Luke"},
+    return Faire({u"Albaroc", u"les Miroirs ensablés", u"(Re)Bobine", u"1001 Grelots",
+                  u"École des farfadets", u"Gondolax", u"Gondolax", u"Loustic Lanterne"},
                  {
-                     {.cle = u"albator78", .lettre = 0, .titre = 1},
+                     {.cle = u"albaroc78", .lettre = 0, .titre = 1},
                      // Filed under its title whatever its own letter.
-                     {.cle = u"albator84", .lettre = 25, .titre = 1},
-                     {.cle = u"mondes", .lettre = 12, .titre = 2},
-                     {.cle = u"reboot", .lettre = 17, .titre = 3},
+                     {.cle = u"albaroc84", .lettre = 25, .titre = 1},
+                     {.cle = u"miroirs", .lettre = 12, .titre = 2},
+                     {.cle = u"rebobine", .lettre = 17, .titre = 3},
                      {.cle = u"1001", .lettre = 0, .titre = 4},
                      {.cle = u"ecole", .lettre = 4, .titre = 5},
-                     // The second "Goldorak" title: same node as the first.
-                     {.cle = u"goldorak2", .lettre = 6, .titre = 7},
-                     {.cle = u"goldorak", .lettre = 6, .titre = 6},
-                     {.cle = u"astro", .lettre = 0},
+                     // The second "Gondolax" title: same node as the first.
+                     {.cle = u"gondolax2", .lettre = 6, .titre = 7},
+                     {.cle = u"gondolax", .lettre = 6, .titre = 6},
+                     {.cle = u"astibule", .lettre = 0},
                      {.cle = u"arbre", .lettre = 0},
-                     {.cle = u"zorro", .lettre = 25},
+                     {.cle = u"zigomuche", .lettre = 25},
                      // The last title: IndexTitre = DernierTitre + 1.
-                     {.cle = u"lucky", .lettre = 11, .titre = 8},
+                     {.cle = u"loustic", .lettre = 11, .titre = 8},
                      {.cle = u"pâques", .lettre = 15},
                  });
 }
@@ -212,14 +212,14 @@ Collection Alphabet()
 Collection Classees()
 {
     return Faire({}, {
-                         {.cle = u"ulysse", .lettre = 20, .genre = 2, .credits = 1, .annee = 22, .chaine = 3},
-                         {.cle = u"albator", .lettre = 0, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
-                         {.cle = u"goldorak", .lettre = 6, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
+                         {.cle = u"ursulin", .lettre = 20, .genre = 2, .credits = 1, .annee = 22, .chaine = 3},
+                         {.cle = u"albaroc", .lettre = 0, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
+                         {.cle = u"gondolax", .lettre = 6, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
                          {.cle = u"bonus", .lettre = 1, .genre = 6, .credits = 1, .annee = 25, .chaine = 1},
                          // No credits: its year and channel are not looked at.
-                         {.cle = u"casimir", .lettre = 2, .genre = 2, .credits = 0, .annee = 15, .chaine = 1},
-                         {.cle = u"astro", .lettre = 0, .genre = 0, .credits = 1, .annee = 21, .chaine = 1},
-                         {.cle = u"zorro", .lettre = 25, .genre = 1, .credits = 1, .annee = 0, .chaine = 0},
+                         {.cle = u"cabriolin", .lettre = 2, .genre = 2, .credits = 0, .annee = 15, .chaine = 1},
+                         {.cle = u"astibule", .lettre = 0, .genre = 0, .credits = 1, .annee = 21, .chaine = 1},
+                         {.cle = u"zigomuche", .lettre = 25, .genre = 1, .credits = 1, .annee = 0, .chaine = 0},
                      });
 }
 
@@ -286,33 +286,33 @@ void TestVues::vueAlphabetique()
     const QStringList attendu = Attendu({
         u"0|Racine|WZKR [A-Z]",
         u" 1|(|(",
-        u"  2|Titre_(Re)Boot|(Re)Boot",
-        u"   3|reboot|Reboot",
+        u"  2|Titre_(Re)Bobine|(Re)Bobine",
+        u"   3|rebobine|Rebobine",
         u" 1|1|1",
-        u"  2|Titre_1001 Pattes|1001 Pattes",
+        u"  2|Titre_1001 Grelots|1001 Grelots",
         u"   3|1001|1001",
         u" 1|A|A",
-        u"  2|Titre_Albator|Albator",
-        u"   3|albator78|Albator78",
-        u"   3|albator84|Albator84",
+        u"  2|Titre_Albaroc|Albaroc",
+        u"   3|albaroc78|Albaroc78",
+        u"   3|albaroc84|Albaroc84",
         u"  2|arbre|Arbre",
-        u"  2|astro|Astro",
+        u"  2|astibule|Astibule",
         u" 1|É|É",
-        u"  2|Titre_École des fans|École des fans",
+        u"  2|Titre_École des farfadets|École des farfadets",
         u"   3|ecole|Ecole",
         u" 1|G|G",
-        u"  2|Titre_Goldorak|Goldorak",
-        u"   3|goldorak|Goldorak",
-        u"   3|goldorak2|Goldorak2",
+        u"  2|Titre_Gondolax|Gondolax",
+        u"   3|gondolax|Gondolax",
+        u"   3|gondolax2|Gondolax2",
         u" 1|L|L",
-        u"  2|Titre_les Mondes engloutis|les Mondes engloutis",
-        u"   3|mondes|Mondes",
-        u"  2|Titre_Lucky Luke|Lucky Luke",
-        u"   3|lucky|Lucky",
+        u"  2|Titre_les Miroirs ensablés|les Miroirs ensablés",
+        u"   3|miroirs|Miroirs",
+        u"  2|Titre_Loustic Lanterne|Loustic Lanterne",
+        u"   3|loustic|Loustic",
         u" 1|P|P",
         u"  2|pâques|Pâques",
         u" 1|Z|Z",
-        u"  2|zorro|Zorro",
+        u"  2|zigomuche|Zigomuche",
     });
     QString ecart;
     QVERIFY2(EnOrdre(attendu, true, &ecart), qPrintable(ecart));
@@ -331,28 +331,28 @@ void TestVues::casAlphabetiques_data()
     QTest::addColumn<QStringList>("attendu");
 
     QTest::newRow("IndexTitre au-delà du dernier titre + 1")
-        << Faire({u"Albator"}, {{.cle = u"albator", .titre = 1},
+        << Faire({u"Albaroc"}, {{.cle = u"albaroc", .titre = 1},
                                 {.cle = u"perdu", .lettre = 15, .titre = 3}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|Titre_Albator|Albator",
-                    u"   3|albator|Albator"});
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|Titre_Albaroc|Albaroc",
+                    u"   3|albaroc|Albaroc"});
     QTest::newRow("IndexTitre sans aucun titre")
-        << Faire({}, {{.cle = u"perdu", .lettre = 15, .titre = 1}, {.cle = u"astro"}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|astro|Astro"});
+        << Faire({}, {{.cle = u"perdu", .lettre = 15, .titre = 1}, {.cle = u"astibule"}})
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|astibule|Astibule"});
     // The letter node is added before the entry node is refused.
     QTest::newRow("NomFichier en double")
-        << Faire({u"Albator"}, {{.cle = u"albator", .titre = 1},
-                                {.cle = u"albator", .lettre = 3}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|Titre_Albator|Albator",
-                    u"   3|albator|Albator", u" 1|D|D"});
+        << Faire({u"Albaroc"}, {{.cle = u"albaroc", .titre = 1},
+                                {.cle = u"albaroc", .lettre = 3}})
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|Titre_Albaroc|Albaroc",
+                    u"   3|albaroc|Albaroc", u" 1|D|D"});
     QTest::newRow("NomFichier vide, sans titre")
-        << Faire({}, {{.cle = u"", .lettre = 1}, {.cle = u"astro"}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|astro|Astro", u" 1|B|B"});
+        << Faire({}, {{.cle = u"", .lettre = 1}, {.cle = u"astibule"}})
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|astibule|Astibule", u" 1|B|B"});
     QTest::newRow("NomFichier vide, sous un titre")
-        << Faire({u"Musclor"}, {{.cle = u"", .lettre = 12, .titre = 1}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|M|M", u"  2|Titre_Musclor|Musclor"});
+        << Faire({u"Musardin"}, {{.cle = u"", .lettre = 12, .titre = 1}})
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|M|M", u"  2|Titre_Musardin|Musardin"});
     QTest::newRow("titre sans entrée")
-        << Faire({u"Musclor"}, {})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|M|M", u"  2|Titre_Musclor|Musclor"});
+        << Faire({u"Musardin"}, {})
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|M|M", u"  2|Titre_Musardin|Musardin"});
     QTest::newRow("titre vide")
         << Faire({u""}, {{.cle = u"sans", .titre = 1}})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1| | ", u"  2|Titre_|", u"   3|sans|Sans"});
@@ -361,24 +361,25 @@ void TestVues::casAlphabetiques_data()
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|É|É", u"  2|Titre_été 85|été 85",
                     u"   3|ete|Ete"});
     QTest::newRow("titres et entrées mêlés sous une lettre")
-        << Faire({u"Musclor", u"Mask"}, {{.cle = u"mad", .lettre = 12},
-                                         {.cle = u"mask", .titre = 2},
-                                         {.cle = u"mu", .lettre = 12}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|M|M", u"  2|mad|Mad", u"  2|Titre_Mask|Mask",
-                    u"   3|mask|Mask", u"  2|mu|Mu", u"  2|Titre_Musclor|Musclor"});
+        << Faire({u"Musardin", u"Marmouset"}, {{.cle = u"maboul", .lettre = 12},
+                                               {.cle = u"marmouset", .titre = 2},
+                                               {.cle = u"mu", .lettre = 12}})
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|M|M", u"  2|maboul|Maboul",
+                    u"  2|Titre_Marmouset|Marmouset", u"   3|marmouset|Marmouset", u"  2|mu|Mu",
+                    u"  2|Titre_Musardin|Musardin"});
     QTest::newRow("Lettre 190, la dernière")
         << Faire({}, {{.cle = u"ygrec", .lettre = 190}})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|ÿ|ÿ", u"  2|ygrec|Ygrec"});
     QTest::newRow("Lettre endommagée")
         << Faire({}, {{.cle = u"point", .lettre = 200}, {.cle = u"virgule", .lettre = 191},
-                      {.cle = u"astro", .lettre = 0}})
+                      {.cle = u"astibule", .lettre = 0}})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|?|?", u"  2|point|Point",
-                    u"  2|virgule|Virgule", u" 1|A|A", u"  2|astro|Astro"});
+                    u"  2|virgule|Virgule", u" 1|A|A", u"  2|astibule|Astibule"});
     // After an entry of another letter: not under that entry's letter.
     QTest::newRow("Lettre endommagée après une autre lettre")
-        << Faire({}, {{.cle = u"zorro", .lettre = 25}, {.cle = u"point", .lettre = 255}})
+        << Faire({}, {{.cle = u"zigomuche", .lettre = 25}, {.cle = u"point", .lettre = 255}})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|?|?", u"  2|point|Point", u" 1|Z|Z",
-                    u"  2|zorro|Zorro"});
+                    u"  2|zigomuche|Zigomuche"});
 }
 
 void TestVues::casAlphabetiques()
@@ -404,72 +405,72 @@ void TestVues::vuesClassees_data()
                            << Attendu({
                                   u"0|Racine|WZKR [Genre]",
                                   u" 1|France|France",
-                                  u"  2|casimir|Casimir",
-                                  u"  2|ulysse|Ulysse",
+                                  u"  2|cabriolin|Cabriolin",
+                                  u"  2|ursulin|Ursulin",
                                   u" 1|Japon|Japon",
-                                  u"  2|albator|Albator",
-                                  u"  2|astro|Astro",
-                                  u"  2|goldorak|Goldorak",
+                                  u"  2|albaroc|Albaroc",
+                                  u"  2|astibule|Astibule",
+                                  u"  2|gondolax|Gondolax",
                                   u" 1|Bonus|Bonus",
                                   u"  2|bonus|Bonus",
                                   u" 1|USA|USA",
-                                  u"  2|zorro|Zorro",
+                                  u"  2|zigomuche|Zigomuche",
                               });
     QTest::newRow("genre, second tri") << 1 << true
                                        << Attendu({
                                               u"0|Racine|WZKR [Genre]",
                                               u" 1|France|France",
                                               u"  2|FranceC|C",
-                                              u"   3|casimir|Casimir",
+                                              u"   3|cabriolin|Cabriolin",
                                               u"  2|FranceU|U",
-                                              u"   3|ulysse|Ulysse",
+                                              u"   3|ursulin|Ursulin",
                                               u" 1|Japon|Japon",
                                               u"  2|JaponA|A",
-                                              u"   3|albator|Albator",
-                                              u"   3|astro|Astro",
+                                              u"   3|albaroc|Albaroc",
+                                              u"   3|astibule|Astibule",
                                               u"  2|JaponG|G",
-                                              u"   3|goldorak|Goldorak",
+                                              u"   3|gondolax|Gondolax",
                                               u" 1|Bonus|Bonus",
                                               u"  2|BonusB|B",
                                               u"   3|bonus|Bonus",
                                               u" 1|USA|USA",
                                               u"  2|USAZ|Z",
-                                              u"   3|zorro|Zorro",
+                                              u"   3|zigomuche|Zigomuche",
                                           });
     // Year groups sorted; no credits or year 0: "???"; the bonus is out.
     QTest::newRow("année") << 2 << false
                            << Attendu({
                                   u"0|Racine|WZKR [Annee]",
                                   u" 1|???_|???",
-                                  u"  2|casimir|Casimir",
-                                  u"  2|zorro|Zorro",
+                                  u"  2|cabriolin|Cabriolin",
+                                  u"  2|zigomuche|Zigomuche",
                                   u" 1|1978_|1978",
-                                  u"  2|albator|Albator",
-                                  u"  2|goldorak|Goldorak",
+                                  u"  2|albaroc|Albaroc",
+                                  u"  2|gondolax|Gondolax",
                                   u" 1|1980_|1980",
-                                  u"  2|astro|Astro",
+                                  u"  2|astibule|Astibule",
                                   u" 1|1981_|1981",
-                                  u"  2|ulysse|Ulysse",
+                                  u"  2|ursulin|Ursulin",
                               });
     QTest::newRow("année, second tri") << 2 << true
                                        << Attendu({
                                               u"0|Racine|WZKR [Annee]",
                                               u" 1|???_|???",
                                               u"  2|???_C|C",
-                                              u"   3|casimir|Casimir",
+                                              u"   3|cabriolin|Cabriolin",
                                               u"  2|???_Z|Z",
-                                              u"   3|zorro|Zorro",
+                                              u"   3|zigomuche|Zigomuche",
                                               u" 1|1978_|1978",
                                               u"  2|1978_A|A",
-                                              u"   3|albator|Albator",
+                                              u"   3|albaroc|Albaroc",
                                               u"  2|1978_G|G",
-                                              u"   3|goldorak|Goldorak",
+                                              u"   3|gondolax|Gondolax",
                                               u" 1|1980_|1980",
                                               u"  2|1980_A|A",
-                                              u"   3|astro|Astro",
+                                              u"   3|astibule|Astibule",
                                               u" 1|1981_|1981",
                                               u"  2|1981_U|U",
-                                              u"   3|ulysse|Ulysse",
+                                              u"   3|ursulin|Ursulin",
                                           });
     // Channel groups in the order of first naming; the bonus, which would
     // have made "TF1" the third group, is out.
@@ -477,35 +478,35 @@ void TestVues::vuesClassees_data()
                             << Attendu({
                                    u"0|Racine|WZKR [Chaine]",
                                    u" 1|FR3|FR3",
-                                   u"  2|ulysse|Ulysse",
+                                   u"  2|ursulin|Ursulin",
                                    u" 1|Antenne 2|Antenne 2",
-                                   u"  2|albator|Albator",
-                                   u"  2|goldorak|Goldorak",
+                                   u"  2|albaroc|Albaroc",
+                                   u"  2|gondolax|Gondolax",
                                    u" 1|???|???",
-                                   u"  2|casimir|Casimir",
-                                   u"  2|zorro|Zorro",
+                                   u"  2|cabriolin|Cabriolin",
+                                   u"  2|zigomuche|Zigomuche",
                                    u" 1|TF1|TF1",
-                                   u"  2|astro|Astro",
+                                   u"  2|astibule|Astibule",
                                });
     QTest::newRow("chaîne, second tri") << 3 << true
                                         << Attendu({
                                                u"0|Racine|WZKR [Chaine]",
                                                u" 1|FR3|FR3",
                                                u"  2|FR3U|U",
-                                               u"   3|ulysse|Ulysse",
+                                               u"   3|ursulin|Ursulin",
                                                u" 1|Antenne 2|Antenne 2",
                                                u"  2|Antenne 2A|A",
-                                               u"   3|albator|Albator",
+                                               u"   3|albaroc|Albaroc",
                                                u"  2|Antenne 2G|G",
-                                               u"   3|goldorak|Goldorak",
+                                               u"   3|gondolax|Gondolax",
                                                u" 1|???|???",
                                                u"  2|???C|C",
-                                               u"   3|casimir|Casimir",
+                                               u"   3|cabriolin|Cabriolin",
                                                u"  2|???Z|Z",
-                                               u"   3|zorro|Zorro",
+                                               u"   3|zigomuche|Zigomuche",
                                                u" 1|TF1|TF1",
                                                u"  2|TF1A|A",
-                                               u"   3|astro|Astro",
+                                               u"   3|astibule|Astibule",
                                            });
 }
 
@@ -694,7 +695,7 @@ void TestVues::attributs()
     TrierArbre(a, Alphabet(), VueAlphabetique, false, SansProgression());
     for (int n = 0; n < a.Count(); ++n)
         a.SetExpanded(n, true);
-    a.SetSelected(a.Trouver(S(u"astro")), true);
+    a.SetSelected(a.Trouver(S(u"astibule")), true);
 
     TrierArbre(a, vue == 0 ? Alphabet() : Classees(), vue, secondTri, SansProgression());
     QCOMPARE(a.Racines().size(), 1);
@@ -850,9 +851,9 @@ void TestVues::infosSansNouveaute()
 
 void TestVues::infosReconstruites()
 {
-    const Collection c = Faire({u"Albator"}, {{.cle = u"albator", .titre = 1, .etat = 1},
-                                              {.cle = u"zorro", .lettre = 25, .etat = 2},
-                                              {.cle = u"astro", .etat = 1}});
+    const Collection c = Faire({u"Albaroc"}, {{.cle = u"albaroc", .titre = 1, .etat = 1},
+                                              {.cle = u"zigomuche", .lettre = 25, .etat = 2},
+                                              {.cle = u"astibule", .etat = 1}});
     Arbre neuf;
     AfficherInformations(neuf, c);
     const QStringList attendu = Etat(neuf);
@@ -862,14 +863,14 @@ void TestVues::infosReconstruites()
     AfficherInformations(a, c);
     for (int n = 0; n < a.Count(); ++n)
         a.SetExpanded(n, true);
-    a.SetSelected(a.Trouver(S(u"astro")), true);
+    a.SetSelected(a.Trouver(S(u"astibule")), true);
     AfficherInformations(a, c);
     QCOMPARE(Etat(a), attendu);
     QCOMPARE(a.SelectedItem(), -1);
 
     // Built over a classified view.
     TrierArbre(a, c, VueAlphabetique, false, SansProgression());
-    a.EnsureVisible(a.Trouver(S(u"albator")));
+    a.EnsureVisible(a.Trouver(S(u"albaroc")));
     AfficherInformations(a, c);
     QCOMPARE(Etat(a), attendu);
 }
