@@ -21,8 +21,8 @@ namespace {
 QByteArray Saine()
 {
     QVector<Titre> titres(3);
-    titres[0].Nom = Cp(u"Les Zinzins de l'Espace");
-    titres[1].Nom = Cp(u"été indien");
+    titres[0].Nom = Cp(u"Les Bidulons de la Lune");
+    titres[1].Nom = Cp(u"écume tiède");
     titres[2].Nom = Cp(u"(sans nom)");
     QVector<Generique> g(6);
     for (int i = 0; i < g.size(); ++i) {

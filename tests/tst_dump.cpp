@@ -50,17 +50,17 @@ Generique Entree(const QString &cle, const QString &intitule, const QString &int
 QVector<Generique> Entrees()
 {
     QVector<Generique> e = {
-        Entree(QStringLiteral("abc"), QStringLiteral("La Bataille"), QStringLiteral("Chantal\r\net Roger")),
+        Entree(QStringLiteral("abc"), QStringLiteral("La Bataille"), QStringLiteral("Odeline\r\net Firmulin")),
         Entree(QString(), QString()),
-        Entree(QStringLiteral(u"été"), QStringLiteral(u"Été indien"), QStringLiteral(u"Dorothée")),
-        Entree(QStringLiteral("x-OR"), QStringLiteral("Salut")),
+        Entree(QStringLiteral(u"été"), QStringLiteral(u"Été des hiboux"), QStringLiteral(u"Clarimée")),
+        Entree(QStringLiteral("k-ZU"), QStringLiteral("Samovar")),
         Entree(QStringLiteral(u"œuf"), QStringLiteral(u"Balade de l'œuf")),
     };
     Generique &riche = e[0];
     riche.Complement = Cp(u"Version longue");
     riche.AvecCredits = 1;
     riche.Credits.TypeEmission = 0;
-    riche.Credits.NomOriginal = Cp(u"Kôgeki");
+    riche.Credits.NomOriginal = Cp(u"Kôtenpa");
     riche.Credits.Jour = 1;
     riche.Credits.Mois = 9;
     riche.Credits.Annee = 26;
@@ -69,10 +69,10 @@ QVector<Generique> Entrees()
     riche.Credits.Origine = Cp(u"Japon");
     riche.Credits.NbEpisodes = 52;
     riche.Credits.Duree = 26;
-    riche.Auteurs.Editeur = Cp(u"AB Productions");
+    riche.Auteurs.Editeur = Cp(u"Productions Grelot");
     riche.DansCollection = 1;
     riche.Volume.Numero = 2;
-    e[3].Auteurs.Editeur = Cp(u"Saban");
+    e[3].Auteurs.Editeur = Cp(u"Tumulte");
     return e;
 }
 
@@ -147,7 +147,7 @@ void TestDump::liste()
         "0\tabc\tAbc",
         "1\t\t", // no display name for an empty key
         QStringLiteral(u"2\tété\tÉté").toUtf8(),
-        "3\tx-OR\tX-or",
+        "3\tk-ZU\tK-zu",
         QStringLiteral(u"4\tœuf\tŒuf").toUtf8(),
     };
     QCOMPARE(Lignes(s.out), attendu);
@@ -185,7 +185,7 @@ void TestDump::fiche()
     QVERIFY(s.out.contains(QStringLiteral(u"Fiche modifiée le 9/1/2000\r\n").toUtf8()));
     if (n == 0) {
         QVERIFY(s.out.contains(QStringLiteral(u"Crédits").toUtf8()));
-        QVERIFY(s.out.contains(QStringLiteral(u"Nom original : Kôgeki\r\n").toUtf8()));
+        QVERIFY(s.out.contains(QStringLiteral(u"Nom original : Kôtenpa\r\n").toUtf8()));
         QVERIFY(s.out.contains(QStringLiteral(u"Chaîne(s) de diffusion : La 5, FR3, M6\r\n").toUtf8()));
         QVERIFY(s.out.endsWith(QStringLiteral(u"Collection vol.3\r\n").toUtf8()));
     }
@@ -197,7 +197,7 @@ void TestDump::recherche_data()
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QByteArrayList>("touches");
 
-    // Titles: 0 "La Bataille", 1 "", 2 "Été indien", 3 "Salut", 4 "Balade de l'œuf".
+    // Titles: 0 "La Bataille", 1 "", 2 "Été des hiboux", 3 "Samovar", 4 "Balade de l'œuf".
     QTest::newRow("title la") << 1 << QStringLiteral("la") << QByteArrayList{"0", "4"};
     QTest::newRow("capitals lower-cased first") << 1 << QStringLiteral("LA") << QByteArrayList{"0", "4"};
     QTest::newRow("anchored") << 1 << QStringLiteral("_la") << QByteArrayList{"0"};
@@ -206,13 +206,13 @@ void TestDump::recherche_data()
     QTest::newRow("accented capitals") << 1 << QStringLiteral(u"ÉTÉ") << QByteArrayList{"2"};
     QTest::newRow("accents count") << 1 << QStringLiteral("ete") << QByteArrayList{};
     QTest::newRow("oe ligature") << 1 << QStringLiteral(u"L'ŒUF") << QByteArrayList{"4"};
-    QTest::newRow("keys") << 0 << QStringLiteral("x-or") << QByteArrayList{"3"};
+    QTest::newRow("keys") << 0 << QStringLiteral("k-zu") << QByteArrayList{"3"};
     QTest::newRow("lyrics across a line end") << 2 << QStringLiteral("couplet\r\nref")
                                               << QByteArrayList{"0", "1", "2", "3", "4"};
     QTest::newRow("performers, '_' skips empty ones") << 3 << QStringLiteral("_")
                                                       << QByteArrayList{"0", "2"};
-    QTest::newRow("performer with accent") << 3 << QStringLiteral(u"DOROTHÉE") << QByteArrayList{"2"};
-    QTest::newRow("publisher") << 6 << QStringLiteral("saban") << QByteArrayList{"3"};
+    QTest::newRow("performer with accent") << 3 << QStringLiteral(u"CLARIMÉE") << QByteArrayList{"2"};
+    QTest::newRow("publisher") << 6 << QStringLiteral("tumulte") << QByteArrayList{"3"};
     QTest::newRow("lyricist: nobody") << 4 << QStringLiteral("_") << QByteArrayList{};
     QTest::newRow("outside the code page") << 1 << QStringLiteral(u"☃") << QByteArrayList{};
 }

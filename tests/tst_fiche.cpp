@@ -187,9 +187,9 @@ void TestFiche::disposition_data()
     QTest::newRow("theme credits only: heading straight into the theme part")
         << Modifie([](Generique &g) {
                g.AvecGenerique = 1;
-               g.Auteurs.Interpretes = "Chantal";
+               g.Auteurs.Interpretes = "Odeline";
            })
-        << Attendu(Bloc(SousGenerique + LInterpretes + QStringLiteral("Chantal") + F));
+        << Attendu(Bloc(SousGenerique + LInterpretes + QStringLiteral("Odeline") + F));
 
     QTest::newRow("broadcast credits only: closed right after them")
         << Modifie([](Generique &g) {
@@ -204,16 +204,16 @@ void TestFiche::disposition_data()
                g.AvecCredits = 1;
                g.Credits.TypeEmission = 0;
                g.AvecGenerique = 1;
-               g.Auteurs.Compositeur = "Toto";
+               g.Auteurs.Compositeur = "Trombin";
            })
-        << Attendu(Bloc(SousDessin + SousGenerique + LMusique + QStringLiteral("Toto") + F));
+        << Attendu(Bloc(SousDessin + SousGenerique + LMusique + QStringLiteral("Trombin") + F));
 
     QTest::newRow("credits flags other than 1 count as absent")
         << Modifie([](Generique &g) {
                g.AvecCredits = 2;
                g.AvecGenerique = 255;
                g.Credits.NomOriginal = "Original";
-               g.Auteurs.Interpretes = "Chantal";
+               g.Auteurs.Interpretes = "Odeline";
            })
         << Attendu({});
 
@@ -258,8 +258,8 @@ void TestFiche::disposition_data()
         << (Banniere + QStringLiteral("TITRE\r\n\r\nun\r\ndeux\ntrois\r\r\n\r\n") + Sep + Pied());
 
     QTest::newRow("title upper-cased, accents too")
-        << Modifie([](Generique &g) { g.Intitule = Cp(u"l'été d'œdipe à ÿvoire, ça 2"); })
-        << (Banniere + QStringLiteral(u"L'ÉTÉ D'ŒDIPE À ŸVOIRE, ÇA 2\r\n\r\nla la\r\n\r\n") + Sep
+        << Modifie([](Generique &g) { g.Intitule = Cp(u"l'été d'œillet à ÿvoire, ça 2"); })
+        << (Banniere + QStringLiteral(u"L'ÉTÉ D'ŒILLET À ŸVOIRE, ÇA 2\r\n\r\nla la\r\n\r\n") + Sep
             + Pied());
 
     QTest::newRow("title letters without a capital stay")
@@ -298,9 +298,9 @@ void TestFiche::diffusion_data()
     QTest::newRow("type 1 programme, presenters")
         << Diffusion([](CreditsEmission &c) {
                c.TypeEmission = 1;
-               c.Origine = Cp(u"Dorothée");
+               c.Origine = Cp(u"Clarimée");
            })
-        << SousEmission + LPresentateurs + QStringLiteral(u"Dorothée") + F;
+        << SousEmission + LPresentateurs + QStringLiteral(u"Clarimée") + F;
     QTest::newRow("type 2 series, Origine")
         << Diffusion([](CreditsEmission &c) {
                c.TypeEmission = 2;
@@ -417,7 +417,7 @@ void TestFiche::diffusion_data()
     QTest::newRow("every line in order")
         << Diffusion([](CreditsEmission &c) {
                c.TypeEmission = 0;
-               c.NomOriginal = Cp(u"Kimagure Orange Road");
+               c.NomOriginal = Cp(u"Tonkarin Hoshimaru");
                c.Jour = 2;
                c.Mois = 4;
                c.Annee = 29;
@@ -427,7 +427,7 @@ void TestFiche::diffusion_data()
                c.NbEpisodes = 48;
                c.Duree = 25;
            })
-        << SousDessin + LNomOriginal + QStringLiteral("Kimagure Orange Road") + F + LDiffusion
+        << SousDessin + LNomOriginal + QStringLiteral("Tonkarin Hoshimaru") + F + LDiffusion
                + QStringLiteral("2 avril 1988") + F + LChaines + QStringLiteral("La 5, M6") + F
                + LOrigine + QStringLiteral("Japon") + F + LEpisodes
                + QStringLiteral(u"48 épisodes de 25 minutes") + F;
@@ -447,14 +447,14 @@ void TestFiche::theme_data()
 
     QTest::newRow("all four, in order")
         << Theme([](AuteursGenerique &a) {
-               a.Editeur = Cp(u"AB Productions");
-               a.Compositeur = Cp(u"Noam");
-               a.Parolier = Cp(u"Haim Saban");
-               a.Interpretes = Cp(u"Clément");
+               a.Editeur = Cp(u"Productions Grelot");
+               a.Compositeur = Cp(u"Oscarin");
+               a.Parolier = Cp(u"Gaspard Tumulte");
+               a.Interpretes = Cp(u"Aurélin");
            })
-        << LInterpretes + QStringLiteral(u"Clément") + F + LParoles + QStringLiteral("Haim Saban")
-               + F + LMusique + QStringLiteral("Noam") + F + LEditions
-               + QStringLiteral("AB Productions") + F;
+        << LInterpretes + QStringLiteral(u"Aurélin") + F + LParoles
+               + QStringLiteral("Gaspard Tumulte") + F + LMusique + QStringLiteral("Oscarin") + F
+               + LEditions + QStringLiteral("Productions Grelot") + F;
     QTest::newRow("empty fields skipped")
         << Theme([](AuteursGenerique &a) {
                a.Parolier = "P";
@@ -462,8 +462,8 @@ void TestFiche::theme_data()
            })
         << LParoles + QStringLiteral("P") + F + LEditions + QStringLiteral("E") + F;
     QTest::newRow("performer on two lines")
-        << Theme([](AuteursGenerique &a) { a.Interpretes = "Bernard\r\nRoger"; })
-        << LInterpretes + QStringLiteral("Bernard\r\n") + Marge + QStringLiteral("Roger") + F;
+        << Theme([](AuteursGenerique &a) { a.Interpretes = "Bertolin\r\nFirmulin"; })
+        << LInterpretes + QStringLiteral("Bertolin\r\n") + Marge + QStringLiteral("Firmulin") + F;
     QTest::newRow("performer on three lines")
         << Theme([](AuteursGenerique &a) { a.Interpretes = "A\r\nB\r\nC"; })
         << LInterpretes + QStringLiteral("A\r\n") + Marge + QStringLiteral("B\r\n") + Marge
@@ -564,11 +564,11 @@ void TestFiche::ficheComplete()
     g.Credits.Annee = 26;
     g.Credits.NumChaine = 1;
     g.Credits.AutresChaines = QByteArray("\x02\x05", 2);
-    g.Credits.Origine = "Jacques";
+    g.Credits.Origine = "Anatolin";
     g.Credits.NbEpisodes = 1;
     g.AvecGenerique = 1;
     g.Auteurs.Interpretes = "Un\r\nDeux";
-    g.Auteurs.Editeur = "AB";
+    g.Auteurs.Editeur = "Grelot";
     g.DansCollection = 1;
 
     const QString attendu =
@@ -598,7 +598,7 @@ void TestFiche::ficheComplete()
                        "\r\n"
                        "     Chaîne(s) de diffusion : TF1, FR3, M6\r\n"
                        "\r\n"
-                       "            Présentateur(s) : Jacques\r\n"
+                       "            Présentateur(s) : Anatolin\r\n"
                        "\r\n"
                        "          Nombre d'épisodes : 1 épisodes\r\n"
                        "\r\n"
@@ -609,7 +609,7 @@ void TestFiche::ficheComplete()
                        "              Interprète(s) : Un\r\n"
                        "                              Deux\r\n"
                        "\r\n"
-                       "       Productions/Éditions : AB\r\n"
+                       "       Productions/Éditions : Grelot\r\n"
                        "\r\n"
                        "=======================================================\r\n"
                        "             Fiche modifiée le 22/4/2001\r\n"

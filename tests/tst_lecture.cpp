@@ -439,7 +439,7 @@ void TestLecture::caracteres1252()
     t.Divers = "\x80 \x9F";
     Generique g;
     g.NomFichier = "l'\xE9t\xE9";
-    g.Intitule = "Ma\xEEtre \xC0 bord";
+    g.Intitule = "Bo\xEEte \xC0 biscuits";
     g.Paroles = "\xC7" "a, c'est l'\x9C" "uvre\r\n\xCA" "tre";
     g.Credits.Origine = "Cor\xE9" "e";
     g.Auteurs.Interpretes = "Ch\x9C" "ur";
@@ -456,7 +456,7 @@ void TestLecture::caracteres1252()
         {lt.Nom, S(u"éèàçÊœ")},
         {lt.Divers, S(u"€ Ÿ")},
         {lg.NomFichier, S(u"l'été")},
-        {lg.Intitule, S(u"Maître À bord")},
+        {lg.Intitule, S(u"Boîte À biscuits")},
         {lg.Paroles, S(u"Ça, c'est l'œuvre\r\nÊtre")},
         {lg.Credits.Origine, S(u"Corée")},
         {lg.Auteurs.Interpretes, S(u"Chœur")},

@@ -65,7 +65,7 @@ void TestNoms::nomAffiche_data()
     QTest::addColumn<bool>("aUnNom");
     QTest::addColumn<QString>("nom");
     QTest::newRow("abc") << QByteArray("abc") << true << S(u"Abc");
-    QTest::newRow("x-OR") << QByteArray("x-OR") << true << S(u"X-or");
+    QTest::newRow("k-ZU") << QByteArray("k-ZU") << true << S(u"K-zu");
     QTest::newRow("été") << QByteArray("\xE9t\xE9") << true << S(u"Été");
     QTest::newRow("one character") << QByteArray("a") << true << S(u"A");
     QTest::newRow("one accented character") << QByteArray("\xE7") << true << S(u"Ç");
@@ -92,11 +92,11 @@ void TestNoms::nomAffiche()
 
 void TestNoms::nomAfficheNeChangePasSonArgument()
 {
-    const QByteArray cle("x-OR");
+    const QByteArray cle("k-ZU");
     const QByteArray copie = cle;
-    QCOMPARE(NomAffiche(cle).value_or(QString()), S(u"X-or"));
-    QCOMPARE(cle, QByteArray("x-OR"));
-    QCOMPARE(copie, QByteArray("x-OR"));
+    QCOMPARE(NomAffiche(cle).value_or(QString()), S(u"K-zu"));
+    QCOMPARE(cle, QByteArray("k-ZU"));
+    QCOMPARE(copie, QByteArray("k-ZU"));
 }
 
 void TestNoms::indexDeNom_data()
@@ -115,7 +115,7 @@ void TestNoms::indexDeNom_data()
     QTest::newRow("key with capitals, lower case") << S(u"mix") << -1;
     QTest::newRow("oe") << S(u"Œuvre") << 6;
     QTest::newRow("y diaeresis") << S(u"Ÿ") << 7;
-    QTest::newRow("hyphen") << S(u"X-OR") << 8;
+    QTest::newRow("hyphen") << S(u"K-ZU") << 8;
     QTest::newRow("no such key") << S(u"abd") << -1;
     QTest::newRow("prefix") << S(u"ab") << -1;
     QTest::newRow("longer") << S(u"abcd") << -1;
@@ -143,7 +143,7 @@ void TestNoms::indexDeNom()
         "",            // 5, a second empty key
         "\x9Cuvre",    // 6 œuvre
         "\xFF",        // 7 ÿ
-        "x-or",        // 8
+        "k-zu",        // 8
         "x?",          // 9
     });
     QCOMPARE(IndexDeNom(c, nom), index);
@@ -168,7 +168,7 @@ void TestNoms::indexDeNomDuNomAffiche()
     for (int b = 0x20; b < 0x100; ++b)
         if (Minuscule1252[b] == b)
             cles << QByteArray(1, char(b)) + "x-" + char(b);
-    cles << "abc" << "x-or" << "\xE9t\xE9" << "\x9Cuvre";
+    cles << "abc" << "k-zu" << "\xE9t\xE9" << "\x9Cuvre";
     // The same key twice: the lower index wins.
     cles << "abc";
     const Collection c = AvecCles(cles);

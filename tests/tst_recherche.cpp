@@ -145,19 +145,19 @@ private slots:
 };
 
 // One collection for the table below:
-//   0 "La Bataille" (performer "Chantal")   1 "" (no performer)
-//   2 "Salut"                               3 "ÉTÉ" (performer "Dorothée")
-//   4 "Œuvre ÿ"                             5 "été" (performer "Bernard")
+//   0 "La Bataille" (performer "Odeline")   1 "" (no performer)
+//   2 "Samovar"                             3 "ÉTÉ" (performer "Clarimée")
+//   4 "Œuvre ÿ"                             5 "été" (performer "Bertolin")
 //   6 "ete"                                 7 "Balade" (no performer)
 static Collection Petite()
 {
     return Faire({
-        Entree("La Bataille", "Chantal"),
+        Entree("La Bataille", "Odeline"),
         Entree(""),
-        Entree("Salut"),
-        Entree(Cp(u"ÉTÉ"), Cp(u"Dorothée")),
+        Entree("Samovar"),
+        Entree(Cp(u"ÉTÉ"), Cp(u"Clarimée")),
         Entree(Cp(u"Œuvre ÿ")),
-        Entree(Cp(u"été"), "Bernard"),
+        Entree(Cp(u"été"), "Bertolin"),
         Entree("ete"),
         Entree("Balade"),
     });
@@ -175,7 +175,7 @@ void TestRecherche::cas_data()
     QTest::newRow("Position = last index") << QByteArray("_") << 7 << 1 << -1;
     QTest::newRow("hit on the last entry") << QByteArray("balade") << -1 << 1 << 7;
     QTest::newRow("hit on the last entry from just before") << QByteArray("balade") << 6 << 1 << 7;
-    QTest::newRow("no hit") << QByteArray("zorro") << -1 << 1 << -1;
+    QTest::newRow("no hit") << QByteArray("zigomuche") << -1 << 1 << -1;
     QTest::newRow("'_' mode 1 from -1") << QByteArray("_") << -1 << 1 << 0;
     QTest::newRow("'_' mode 1 takes the empty title") << QByteArray("_") << 0 << 1 << 1;
     QTest::newRow("'_' mode 1 whatever the title") << QByteArray("_") << 4 << 1 << 5;
@@ -196,7 +196,7 @@ void TestRecherche::cas_data()
     QTest::newRow("field été found by été") << Cp(u"été") << 3 << 1 << 5;
     QTest::newRow("field Œ found by œ") << Cp(u"œuvre") << -1 << 1 << 4;
     QTest::newRow("field ÿ found by ÿ") << Cp(u"e ÿ") << -1 << 1 << 4;
-    QTest::newRow("accented performer") << Cp(u"dorothée") << -1 << 3 << 3;
+    QTest::newRow("accented performer") << Cp(u"clarimée") << -1 << 3 << 3;
     QTest::newRow("whole prepared text") << Cp(u"_été") << -1 << 1 << 3;
     QTest::newRow("longer than every field") << QByteArray("la bataille!") << -1 << 1 << -1;
     QTest::newRow("mode 7: full scan, no hit") << QByteArray("_") << -1 << 7 << -1;
