@@ -3,28 +3,17 @@
 #include <algorithm>
 
 #include <QCollator>
-#include <QLocale>
 #include <QTest>
 
+#include "tests/fixture/arbres.h"
+#include "tests/fixture/textes.h"
 #include "tree/arbre.h"
 
 using namespace tirlou;
+using essai::Francais;
+using essai::S;
 
 namespace {
-
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
-
-// The collation the tree promises for sorted children: French,
-// case-insensitive.
-const QCollator &Francais()
-{
-    static const QCollator c = [] {
-        QCollator k(QLocale(QLocale::French, QLocale::France));
-        k.setCaseSensitivity(Qt::CaseInsensitive);
-        return k;
-    }();
-    return c;
-}
 
 int Racine(Arbre &a, const QString &cle = QStringLiteral("Racine"))
 {

@@ -3,7 +3,9 @@
 #include <QTest>
 
 #include "model/collection.h"
-#include "tests/fixture/ecriture.h"
+#include "tests/fixture/arbres.h"
+#include "tests/fixture/journal.h"
+#include "tests/fixture/textes.h"
 #include "tree/arbre.h"
 #include "tree/navigation.h"
 #include "tree/vues.h"
@@ -14,50 +16,11 @@ using namespace tirlou::essai;
 
 namespace {
 
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
-
-struct E {
-    const char16_t *cle = u"";
-    int lettre = 0;
-    int genre = 0;
-    int titre = 0;
-    int credits = 0;
-    int annee = 0;
-    int chaine = 0;
-    int etat = 0;
-};
-
-Collection Faire(const QList<const char16_t *> &titres, const QList<E> &entrees)
-{
-    Collection c;
-    for (const char16_t *t : titres) {
-        Titre titre;
-        titre.Nom = Cp(t);
-        c.Titres.append(titre);
-    }
-    for (const E &e : entrees) {
-        Generique g;
-        g.NomFichier = Cp(e.cle);
-        g.Lettre = quint8(e.lettre);
-        g.Genre = quint8(e.genre);
-        g.IndexTitre = quint8(e.titre);
-        g.AvecCredits = quint8(e.credits);
-        g.Credits.Annee = qint16(e.annee);
-        g.Credits.NumChaine = quint8(e.chaine);
-        g.Etat = quint8(e.etat);
-        c.Generiques.append(g);
-    }
-    c.DernierTitre = int(c.Titres.size()) - 1;
-    c.DernierGenerique = int(c.Generiques.size()) - 1;
-    return c;
-}
-
-// Titles whose letters are "A", "L", "(", "1", "É", "G" (two titles of one
-// name) and "L" again; entries under them and under the letters "A" and "Z".
+// The alphabetical titles, with entries under them and under the letters "A"
+// and "Z".
 Collection Fixture()
 {
-    return Faire({u"Albaroc", u"les Miroirs ensablés", u"(Re)Bobine", u"1001 Grelots",
-                  u"École des farfadets", u"Gondolax", u"Gondolax", u"Loustic Lanterne"},
+    return Faire(TitresAlphabetiques(),
                  {
                      {.cle = u"albaroc78", .genre = 0, .titre = 1, .credits = 1, .annee = 19, .chaine = 2, .etat = 1},
                      {.cle = u"albaroc84", .lettre = 25, .titre = 1, .credits = 1, .annee = 25, .chaine = 5},
@@ -85,28 +48,6 @@ bool LettreAZ(const QString &cle)
 {
     return cle.size() == 1 && cle[0] >= u'A' && cle[0] <= u'Z';
 }
-
-// Every node with its flags and icons, for "nothing changed".
-QStringList Etat(const Arbre &a)
-{
-    QStringList s;
-    for (int n = 0; n < a.Count(); ++n)
-        s << a[n].Key + u'\t' + CleDIcone(a[n].Image) + (a[n].Expanded ? u'E' : u'-')
-                 + (a[n].Selected ? u'*' : u'-');
-    return s;
-}
-
-// The status line and the progress bar, in the order of the calls.
-class Journal : public Progression, public CoteFenetre {
-public:
-    QStringList lignes;
-    void Maximum(int v) override { lignes << QStringLiteral("Maximum ") + QString::number(v); }
-    void Valeur(int v) override { lignes << QStringLiteral("Valeur ") + QString::number(v); }
-    void Visible(bool v) override { lignes << (v ? S(u"Visible 1") : S(u"Visible 0")); }
-    void Statut(const QString &s) override { lignes << QStringLiteral("Statut ") + s; }
-    void Commandes(bool, bool) override { lignes << QStringLiteral("Commandes"); }
-    void Focus() override { lignes << QStringLiteral("Focus"); }
-};
 
 // The nodes opened or closed, in order.
 class Ouvertures : public ObservateurArbre {
@@ -336,13 +277,13 @@ void TestNavigation::autresVues()
         // Some nodes opened by hand, others closed.
         for (int n = 0; n < a.Count(); n += 3)
             a.SetExpanded(n, true);
-        const QStringList avant = Etat(a);
+        const QStringList avant = EtatParIndex(a);
         Journal j;
         if (derouler)
             ToutDerouler(a, c, visu, j, j);
         else
             ToutContracter(a, c, visu, j, j);
-        QCOMPARE(Etat(a), avant);
+        QCOMPARE(EtatParIndex(a), avant);
         QVERIFY2(j.lignes.isEmpty(), qPrintable(j.lignes.join(u", ")));
     }
 }
@@ -437,7 +378,7 @@ void TestNavigation::icones()
     const int n = a.Trouver(cle);
     QVERIFY(n >= 0);
     QCOMPARE(a[n].Image, Icone::Tiroir);
-    QStringList autres = Etat(a);
+    QStringList autres = EtatParIndex(a);
     autres.removeAt(n);
 
     a.SetExpanded(n, true);
@@ -449,7 +390,7 @@ void TestNavigation::icones()
     QCOMPARE(a[n].Image, tiroir ? Icone::TiroirOuvert : Icone::Tiroir);
     a.SetExpanded(n, false);
 
-    QStringList apres = Etat(a);
+    QStringList apres = EtatParIndex(a);
     apres.removeAt(n);
     QCOMPARE(apres, autres);
 }

@@ -1,12 +1,12 @@
 // The four classified views, their second alphabetical level and the news
 // view, checked as whole trees printed one node a line (depth, key, text, in
 // the order shown), as the dump tool prints them.
-#include <QCollator>
-#include <QLocale>
 #include <QTest>
 
 #include "model/collection.h"
-#include "tests/fixture/ecriture.h"
+#include "tests/fixture/arbres.h"
+#include "tests/fixture/journal.h"
+#include "tests/fixture/textes.h"
 #include "tree/arbre.h"
 #include "tree/vues.h"
 #include "window/progression.h"
@@ -17,141 +17,6 @@ using namespace tirlou::essai;
 Q_DECLARE_METATYPE(tirlou::Collection)
 
 namespace {
-
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
-
-// One entry of a fixture; what is not named stays 0.
-struct E {
-    const char16_t *cle = u"";
-    int lettre = 0;
-    int genre = 0;
-    int titre = 0; // IndexTitre: 0 none, n the title of index n - 1
-    int credits = 0;
-    int annee = 0;
-    int chaine = 0;
-    int etat = 0;
-};
-
-Collection Faire(const QList<const char16_t *> &titres, const QList<E> &entrees)
-{
-    Collection c;
-    for (const char16_t *t : titres) {
-        Titre titre;
-        titre.Nom = Cp(t);
-        c.Titres.append(titre);
-    }
-    for (const E &e : entrees) {
-        Generique g;
-        g.NomFichier = Cp(e.cle);
-        g.Lettre = quint8(e.lettre);
-        g.Genre = quint8(e.genre);
-        g.IndexTitre = quint8(e.titre);
-        g.AvecCredits = quint8(e.credits);
-        g.Credits.Annee = qint16(e.annee);
-        g.Credits.NumChaine = quint8(e.chaine);
-        g.Etat = quint8(e.etat);
-        c.Generiques.append(g);
-    }
-    c.DernierTitre = int(c.Titres.size()) - 1;
-    c.DernierGenerique = int(c.Generiques.size()) - 1;
-    return c;
-}
-
-void Imprimer(const Arbre &a, const QVector<int> &noeuds, int profondeur, QStringList &s)
-{
-    for (int n : noeuds) {
-        s << QString::number(profondeur) + u'\t' + a[n].Key + u'\t' + a[n].Text;
-        Imprimer(a, a.Enfants(n), profondeur + 1, s);
-    }
-}
-
-// The tree as the dump tool prints it, a line per node.
-QStringList Dump(const Arbre &a)
-{
-    QStringList s;
-    Imprimer(a, a.Racines(), 0, s);
-    return s;
-}
-
-// The same with every icon and flag, to tell two builds apart.
-QStringList Etat(const Arbre &a)
-{
-    QStringList s;
-    const auto imprimer = [&](auto &&soi, const QVector<int> &noeuds, int profondeur) -> void {
-        for (int n : noeuds) {
-            const Noeud &x = a[n];
-            s << QString::number(profondeur) + u'\t' + x.Key + u'\t' + x.Text + u'\t'
-                     + CleDIcone(x.Image) + u'\t' + CleDIcone(x.SelectedImage) + u'\t'
-                     + (x.Sorted ? u'S' : u'-') + (x.Bold ? u'B' : u'-')
-                     + (x.Expanded ? u'E' : u'-') + (x.Selected ? u'*' : u'-');
-            soi(soi, a.Enfants(n), profondeur + 1);
-        }
-    };
-    imprimer(imprimer, a.Racines(), 0);
-    return s;
-}
-
-// Expected lines written "depth|key|text", indented for reading: the
-// leading spaces are dropped.
-QStringList Attendu(std::initializer_list<const char16_t *> lignes)
-{
-    QStringList s;
-    for (const char16_t *l : lignes) {
-        QString t = S(l);
-        while (t.startsWith(u' '))
-            t.remove(0, 1);
-        s << t.replace(u'|', u'\t');
-    }
-    return s;
-}
-
-const QCollator &Francais()
-{
-    static const QCollator c = [] {
-        QCollator k(QLocale(QLocale::French, QLocale::France));
-        k.setCaseSensitivity(Qt::CaseInsensitive);
-        return k;
-    }();
-    return c;
-}
-
-// The expected trees are written by hand: check that the siblings under
-// sorted parents are in the order of the collation itself, so that a
-// failure is the build's and not the expectation's. `racineTriee`: whether
-// the root's children are sorted too.
-bool EnOrdre(const QStringList &attendu, bool racineTriee, QString *ecart)
-{
-    // The text of the previous sibling at each depth, reset when going up.
-    QVector<QString> precedent;
-    for (const QString &l : attendu) {
-        const QStringList champs = l.split(u'\t');
-        const int p = champs[0].toInt();
-        const QString &texte = champs[2];
-        precedent.resize(p + 1);
-        if (!precedent[p].isNull() && (p > 1 || racineTriee)
-            && Francais().compare(precedent[p], texte) > 0) {
-            *ecart = precedent[p] + S(u" / ") + texte;
-            return false;
-        }
-        precedent[p] = texte;
-    }
-    return true;
-}
-
-// The progress bar and the window around a build, in the order of the calls.
-class Journal : public Progression, public CoteFenetre {
-public:
-    QStringList lignes;
-    void Maximum(int v) override { lignes << QStringLiteral("Maximum ") + QString::number(v); }
-    void Valeur(int v) override { lignes << QStringLiteral("Valeur ") + QString::number(v); }
-    void Visible(bool v) override { lignes << (v ? S(u"Visible 1") : S(u"Visible 0")); }
-    void Statut(const QString &s) override { lignes << QStringLiteral("Statut ") + s; }
-    void Commandes(bool d, bool t) override
-    {
-        lignes << QStringLiteral("Commandes %1 %2").arg(int(d)).arg(int(t));
-    }
-    void Focus() override { lignes << QStringLiteral("Focus"); }
-};
 
 QString TexteFinal(int vue)
 {
@@ -185,8 +50,7 @@ void VerifierJournal(const QStringList &journal, int vue, int dernier, const QLi
 // Titles and entries for the alphabetical view.
 Collection Alphabet()
 {
-    return Faire({u"Albaroc", u"les Miroirs ensablés", u"(Re)Bobine", u"1001 Grelots",
-                  u"École des farfadets", u"Gondolax", u"Gondolax", u"Loustic Lanterne"},
+    return Faire(TitresAlphabetiques(),
                  {
                      {.cle = u"albaroc78", .lettre = 0, .titre = 1},
                      // Filed under its title whatever its own letter.
