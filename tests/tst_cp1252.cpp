@@ -4,12 +4,12 @@
 #include <QTest>
 
 #include "model/cp1252.h"
+#include "tests/fixture/textes.h"
 
 using namespace tirlou;
+using essai::S;
 
 namespace {
-
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 // Every byte once, 0 to 255.
 QByteArray TousLesOctets()

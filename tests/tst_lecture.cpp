@@ -13,14 +13,14 @@
 #include "model/cp1252.h"
 #include "model/lecture.h"
 #include "tests/fixture/ecriture.h"
+#include "tests/fixture/journal.h"
+#include "tests/fixture/textes.h"
 #include "window/progression.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
 
 namespace {
-
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 // A value of any field, in a form two fields can be compared by.
 using Rendu = QByteArray;
@@ -330,15 +330,6 @@ QByteArray Petit(qint64 v, int taille)
         o[i] = char((v >> (8 * i)) & 0xFF);
     return o;
 }
-
-// What a progress indicator was told, in order.
-class Enregistreur : public Progression {
-public:
-    QStringList appels;
-    void Maximum(int v) override { appels << QStringLiteral("max %1").arg(v); }
-    void Valeur(int v) override { appels << QStringLiteral("val %1").arg(v); }
-    void Visible(bool v) override { appels << (v ? QStringLiteral("show") : QStringLiteral("hide")); }
-};
 
 } // namespace
 
@@ -872,17 +863,16 @@ void TestLecture::listes()
 void TestLecture::progression()
 {
     const Plan p = FaireUnPlan(2, 3, 0);
-    const QStringList attendu = {QStringLiteral("val 0"), QStringLiteral("show"),
-                                 QStringLiteral("max 3"), QStringLiteral("val 1"),
-                                 QStringLiteral("val 2"), QStringLiteral("val 3"),
-                                 QStringLiteral("hide")};
+    const QStringList attendu = {S(u"Valeur 0"), S(u"Visible 1"), S(u"Maximum 3"),
+                                 S(u"Valeur 1"), S(u"Valeur 2"), S(u"Valeur 3"),
+                                 S(u"Visible 0")};
     // A whole file, and one cut in its first entry: the bar still goes to
     // the number the header announced.
     for (const QByteArray &octets : {p.octets, p.octets.left(p.morceaux[8].fin)}) {
-        Enregistreur e;
+        Journal j;
         Collection c;
-        LireCollection(c, octets, e);
-        QCOMPARE(e.appels, attendu);
+        LireCollection(c, octets, j);
+        QCOMPARE(j.lignes, attendu);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "model/cp1252.h"
 #include "model/lecture.h"
 #include "tests/fixture/ecriture.h"
+#include "tests/fixture/textes.h"
 #include "window/etiquettes.h"
 #include "window/progression.h"
 
@@ -17,8 +18,6 @@ using namespace tirlou::essai;
 Q_DECLARE_METATYPE(tirlou::Variant)
 
 namespace {
-
-QString S(const char16_t *s) { return QString::fromUtf16(s); }
 
 Collection AvecCles(const QList<QByteArray> &cles)
 {
