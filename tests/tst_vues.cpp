@@ -87,6 +87,20 @@ Collection Classees()
                      });
 }
 
+// One row per build the view selector offers: the alphabetical view, and
+// views 1 to 3 with and without their second level.
+void ChaqueConstruction()
+{
+    QTest::addColumn<int>("vue");
+    QTest::addColumn<bool>("secondTri");
+
+    QTest::newRow("alphabétique") << 0 << false;
+    for (int vue = 1; vue <= 3; ++vue) {
+        QTest::addRow("vue %d", vue) << vue << false;
+        QTest::addRow("vue %d, second tri", vue) << vue << true;
+    }
+}
+
 } // namespace
 
 class TestVues : public QObject {
@@ -102,6 +116,7 @@ private slots:
     void vuesClassees();
     void groupe_data();
     void groupe();
+    void groupeDesCleesEnDouble_data();
     void groupeDesCleesEnDouble();
     void journal_data();
     void journal();
@@ -465,34 +480,41 @@ void TestVues::groupe()
     }
 }
 
+void TestVues::groupeDesCleesEnDouble_data()
+{
+    QTest::addColumn<int>("vue");
+    QTest::addColumn<bool>("secondTri");
+    QTest::addColumn<QStringList>("attendu");
+
+    QTest::newRow("genre") << 1 << false
+                           << Attendu({u"0|Racine|WZKR [Genre]", u" 1|Japon|Japon", u"  2|abc|Abc",
+                                       u" 1|USA|USA", u" 1|France|France"});
+    QTest::newRow("genre, second tri")
+        << 1 << true
+        << Attendu({u"0|Racine|WZKR [Genre]", u" 1|Japon|Japon", u"  2|JaponA|A", u"   3|abc|Abc",
+                    u" 1|USA|USA", u"  2|USAA|A", u" 1|France|France", u"  2|FranceA|A"});
+    QTest::newRow("année") << 2 << false
+                           << Attendu({u"0|Racine|WZKR [Annee]", u" 1|1984_|1984", u"  2|abc|Abc",
+                                       u" 1|1985_|1985", u" 1|1986_|1986"});
+    QTest::newRow("chaîne") << 3 << false
+                            << Attendu({u"0|Racine|WZKR [Chaine]", u" 1|TF1|TF1", u"  2|abc|Abc",
+                                        u" 1|Antenne 2|Antenne 2", u" 1|FR3|FR3"});
+}
+
 void TestVues::groupeDesCleesEnDouble()
 {
+    QFETCH(int, vue);
+    QFETCH(bool, secondTri);
+    QFETCH(QStringList, attendu);
+
     // Of two entries with one key only the first gets a node; the group of
     // the second is still made, as is the group of an entry without a key.
     const Collection c = Faire({}, {{.cle = u"abc", .genre = 0, .credits = 1, .annee = 25, .chaine = 1},
                                     {.cle = u"abc", .genre = 1, .credits = 1, .annee = 26, .chaine = 2},
                                     {.cle = u"", .genre = 2, .credits = 1, .annee = 27, .chaine = 3}});
-    const struct {
-        int vue;
-        QStringList attendu;
-    } cas[] = {
-        {1, Attendu({u"0|Racine|WZKR [Genre]", u" 1|Japon|Japon", u"  2|abc|Abc", u" 1|USA|USA",
-                     u" 1|France|France"})},
-        {2, Attendu({u"0|Racine|WZKR [Annee]", u" 1|1984_|1984", u"  2|abc|Abc", u" 1|1985_|1985",
-                     u" 1|1986_|1986"})},
-        {3, Attendu({u"0|Racine|WZKR [Chaine]", u" 1|TF1|TF1", u"  2|abc|Abc",
-                     u" 1|Antenne 2|Antenne 2", u" 1|FR3|FR3"})},
-    };
-    for (const auto &[vue, attendu] : cas) {
-        Arbre a;
-        TrierArbre(a, c, vue, false, SansProgression());
-        QCOMPARE(Dump(a), attendu);
-    }
     Arbre a;
-    TrierArbre(a, c, VueGenre, true, SansProgression());
-    QCOMPARE(Dump(a), Attendu({u"0|Racine|WZKR [Genre]", u" 1|Japon|Japon", u"  2|JaponA|A",
-                               u"   3|abc|Abc", u" 1|USA|USA", u"  2|USAA|A",
-                               u" 1|France|France", u"  2|FranceA|A"}));
+    TrierArbre(a, c, vue, secondTri, SansProgression());
+    QCOMPARE(Dump(a), attendu);
 }
 
 void TestVues::journal_data()
@@ -533,17 +555,7 @@ void TestVues::journal()
     QCOMPARE(a.Trouver(S(u"bonus")) >= 0, valeurs.contains(3));
 }
 
-void TestVues::attributs_data()
-{
-    QTest::addColumn<int>("vue");
-    QTest::addColumn<bool>("secondTri");
-
-    QTest::newRow("alphabétique") << 0 << false;
-    for (int vue = 1; vue <= 3; ++vue) {
-        QTest::addRow("vue %d", vue) << vue << false;
-        QTest::addRow("vue %d, second tri", vue) << vue << true;
-    }
-}
+void TestVues::attributs_data() { ChaqueConstruction(); }
 
 void TestVues::attributs()
 {
@@ -588,17 +600,7 @@ void TestVues::attributs()
     QCOMPARE(entrees, vue == 0 ? 13 : (vue == 1 ? 7 : 6));
 }
 
-void TestVues::reconstruction_data()
-{
-    QTest::addColumn<int>("vue");
-    QTest::addColumn<bool>("secondTri");
-
-    QTest::newRow("alphabétique") << 0 << false;
-    for (int vue = 1; vue <= 3; ++vue) {
-        QTest::addRow("vue %d", vue) << vue << false;
-        QTest::addRow("vue %d, second tri", vue) << vue << true;
-    }
-}
+void TestVues::reconstruction_data() { ChaqueConstruction(); }
 
 void TestVues::reconstruction()
 {
