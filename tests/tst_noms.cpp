@@ -44,10 +44,8 @@ private slots:
     void indexDeNom();
     void indexDeNomSansCollection();
     void indexDeNomDuNomAffiche();
-    void nomsGenres_data();
-    void nomsGenres();
-    void nomsChaines_data();
-    void nomsChaines();
+    void tablesDeNoms_data();
+    void tablesDeNoms();
     void jourDe_data();
     void jourDe();
     void texteVersion_data();
@@ -180,41 +178,37 @@ void TestNoms::indexDeNomDuNomAffiche()
     }
 }
 
-void TestNoms::nomsGenres_data()
+// The genre and channel names, one row per index: the program's table beside
+// the names written out here.
+void TestNoms::tablesDeNoms_data()
 {
+    QTest::addColumn<QStringList>("table");
+    QTest::addColumn<QStringList>("noms");
     QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("nom");
-    const char16_t *noms[] = {u"Japon", u"USA", u"France", u"Autres", u"Live", u"TV", u"Bonus"};
-    for (int i = 0; i < 7; ++i)
-        QTest::addRow("%d", i) << i << S(noms[i]);
+
+    const auto lignes = [](const char *quoi, const QStringList &table,
+                           std::initializer_list<const char16_t *> ecrits) {
+        QStringList noms;
+        for (const char16_t *n : ecrits)
+            noms << S(n);
+        for (int i = 0; i < noms.size(); ++i)
+            QTest::addRow("%s %d", quoi, i) << table << noms << i;
+    };
+    lignes("genre", QStringList(NomsGenres.begin(), NomsGenres.end()),
+           {u"Japon", u"USA", u"France", u"Autres", u"Live", u"TV", u"Bonus"});
+    lignes("chaîne", QStringList(NomsChaines.begin(), NomsChaines.end()),
+           {u"???", u"TF1", u"Antenne 2", u"FR3", u"Canal +", u"La 5", u"M6", u"ORTF", u"Canal J",
+            u"Canal Jimmy", u"RTLTV", u"La Cinquieme", u"RTBF", u"TMC", u"TSR", u"Série Club",
+            u"Cartoon N."});
 }
 
-void TestNoms::nomsGenres()
+void TestNoms::tablesDeNoms()
 {
+    QFETCH(QStringList, table);
+    QFETCH(QStringList, noms);
     QFETCH(int, index);
-    QFETCH(QString, nom);
-    QCOMPARE(NomsGenres.size(), size_t(7));
-    QCOMPARE(NomsGenres[index], nom);
-}
-
-void TestNoms::nomsChaines_data()
-{
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QString>("nom");
-    const char16_t *noms[] = {u"???",     u"TF1",         u"Antenne 2",  u"FR3",    u"Canal +",
-                              u"La 5",    u"M6",          u"ORTF",       u"Canal J", u"Canal Jimmy",
-                              u"RTLTV",   u"La Cinquieme", u"RTBF",      u"TMC",    u"TSR",
-                              u"Série Club", u"Cartoon N."};
-    for (int i = 0; i < 17; ++i)
-        QTest::addRow("%d", i) << i << S(noms[i]);
-}
-
-void TestNoms::nomsChaines()
-{
-    QFETCH(int, index);
-    QFETCH(QString, nom);
-    QCOMPARE(NomsChaines.size(), size_t(17));
-    QCOMPARE(NomsChaines[index], nom);
+    QCOMPARE(table.size(), noms.size());
+    QCOMPARE(table[index], noms[index]);
 }
 
 void TestNoms::jourDe_data()
