@@ -180,24 +180,29 @@ void TestNavigation::ordreDesOuvertures()
     Ouvertures o(a);
     a.SetObservateur(&o);
 
-    // The root open by hand: closed first, opened again last. The second
+    // Between the root's closing and (for expand all) its opening: the title
+    // nodes in the order of the titles, then the letters A to Z. The second
     // "Gondolax" title is already open; "(", "1" and "É" are not touched.
+    const QStringList touches{S(u"Titre_Albaroc"), S(u"Titre_les Miroirs ensablés"),
+                              S(u"Titre_(Re)Bobine"), S(u"Titre_1001 Grelots"),
+                              S(u"Titre_École des farfadets"), S(u"Titre_Gondolax"),
+                              S(u"Titre_Loustic Lanterne"), S(u"A"), S(u"G"), S(u"L"), S(u"Z")};
+    const auto suivis = [&](QChar signe) {
+        QStringList s;
+        for (const QString &cle : touches)
+            s << cle + signe;
+        return s;
+    };
+
+    // The root open by hand: closed first, opened again last.
     a.SetExpanded(a.Trouver(S(u"Racine")), true);
     o.lignes.clear();
     ToutDerouler(a, c, 0, SansProgression(), SansFenetre());
-    QCOMPARE(o.lignes, (QStringList{S(u"Racine-"), S(u"Titre_Albaroc+"),
-                                    S(u"Titre_les Miroirs ensablés+"), S(u"Titre_(Re)Bobine+"),
-                                    S(u"Titre_1001 Grelots+"), S(u"Titre_École des farfadets+"),
-                                    S(u"Titre_Gondolax+"), S(u"Titre_Loustic Lanterne+"), S(u"A+"),
-                                    S(u"G+"), S(u"L+"), S(u"Z+"), S(u"Racine+")}));
+    QCOMPARE(o.lignes, QStringList{S(u"Racine-")} + suivis(u'+') + QStringList{S(u"Racine+")});
 
     o.lignes.clear();
     ToutContracter(a, c, 0, SansProgression(), SansFenetre());
-    QCOMPARE(o.lignes, (QStringList{S(u"Racine-"), S(u"Titre_Albaroc-"),
-                                    S(u"Titre_les Miroirs ensablés-"), S(u"Titre_(Re)Bobine-"),
-                                    S(u"Titre_1001 Grelots-"), S(u"Titre_École des farfadets-"),
-                                    S(u"Titre_Gondolax-"), S(u"Titre_Loustic Lanterne-"), S(u"A-"),
-                                    S(u"G-"), S(u"L-"), S(u"Z-")}));
+    QCOMPARE(o.lignes, QStringList{S(u"Racine-")} + suivis(u'-'));
 }
 
 void TestNavigation::progression_data()
