@@ -48,13 +48,11 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
         const QString lettre = LettreDeTitre(nom);
         const int l = AjouterTiroir(arbre, racine, lettre, lettre);
         const QString texte = Decoder1252(nom);
-        const QString cle = prefixe + texte;
-        const int n = arbre.AddSous(l, cle, texte, Icone::Tiroir, Icone::TiroirOuvert);
-        if (n >= 0) {
-            arbre.SetSorted(n, true);
-            arbre.SetBold(n, true);
-        }
-        noeudTitre[t] = arbre.Trouver(cle);
+        // Only titles make "Titre_" keys: a refused add returns the node of
+        // an earlier title of the same name, already bold.
+        noeudTitre[t] = AjouterTiroir(arbre, l, prefixe + texte, texte);
+        if (noeudTitre[t] >= 0)
+            arbre.SetBold(noeudTitre[t], true);
     }
     // The letter node of each Lettre value, made on first use.
     std::array<int, 256> noeudLettre;
@@ -201,8 +199,10 @@ void AfficherInformations(Arbre &arbre, const Collection &c)
     const int dernier = c.DernierGenerique;
     for (int i = 0; i <= dernier; ++i) {
         const Generique &g = c.Generiques[i];
+        if (g.Etat != 1 && g.Etat != 2)
+            continue;
         const auto nom = NomAffiche(g.NomFichier);
-        if (!nom || (g.Etat != 1 && g.Etat != 2))
+        if (!nom)
             continue;
         arbre.AddEnfant(g.Etat == 1 ? nouveautes : corrections, Decoder1252(g.NomFichier), *nom,
                         Icone::Texte);
