@@ -16,13 +16,14 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QTimer>
 #include <QFileInfo>
 
 #include "bench/synthese.h"
@@ -104,14 +105,15 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
     }, repetitions);
     Ligne("read the bytes", g_octets);
 
-    // Each load into a new collection, as at the first opening; the old one
-    // is freed outside the timing.
-    Ligne("load (read and decode)", Secondes([&] {
-              auto *nouvelle = new Collection;
-              ChargerFichier(*nouvelle, chemin, SansProgression());
-              QTimer::singleShot(0, [nouvelle] { delete nouvelle; });
-          }, repetitions), "<= 2x");
-    QCoreApplication::processEvents();
+    // Each load into a new collection, as at the first opening; they are
+    // all freed after the timing.
+    {
+        std::vector<std::unique_ptr<Collection>> chargees;
+        Ligne("load (read and decode)", Secondes([&] {
+                  chargees.push_back(std::make_unique<Collection>());
+                  ChargerFichier(*chargees.back(), chemin, SansProgression());
+              }, repetitions), "<= 2x");
+    }
     Collection c;
     ChargerFichier(c, chemin, SansProgression());
 
