@@ -1,13 +1,18 @@
-# make run   installs what is missing, builds, starts the program
+# make run   installs what is missing, builds, starts the viewer on the sample collection
 # make test  installs what is missing, builds, runs every test
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
-PAQUETS = cmake make g++ qt6-base-dev
+# What the build and the tests need: the compiler, Qt with its SVG module, the
+# fonts the window asks for, and the desktop validators the install checks run.
+PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev \
+          fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
+          desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
+          lintian dpkg-dev file
 
 .PHONY: run test build deps clean
 
 run: build
-	$(BUILD)/bin/tirlou-dump $(BUILD)/bin/exemple.wzk
+	$(BUILD)/bin/tirlou $(BUILD)/bin/exemple.wzk
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -16,8 +21,12 @@ build: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Installs, with apt-get, the Debian packages that are not there yet.
+# Installs, with apt-get, the Debian packages of $(PAQUETS) that are not there yet.
 deps:
+	@$(MAKE) --no-print-directory installer PAQUETS="$(PAQUETS)"
+
+.PHONY: installer
+installer:
 	@manque=""; \
 	for p in $(PAQUETS); do dpkg -s $$p >/dev/null 2>&1 || manque="$$manque $$p"; done; \
 	if [ -n "$$manque" ]; then \
@@ -28,4 +37,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-*

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "window/progression.h"
+#include "model/progression.h"
 
 namespace tirlou {
 

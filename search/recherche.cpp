@@ -3,7 +3,7 @@
 #include <emmintrin.h>
 
 #include "model/cp1252.h"
-#include "window/progression.h"
+#include "model/progression.h"
 
 namespace tirlou {
 

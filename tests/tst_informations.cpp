@@ -8,7 +8,7 @@
 #include "tests/fixture/textes.h"
 #include "tree/arbre.h"
 #include "tree/vues.h"
-#include "window/progression.h"
+#include "model/progression.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;

@@ -15,7 +15,7 @@
 #include "tests/fixture/ecriture.h"
 #include "tests/fixture/journal.h"
 #include "tests/fixture/textes.h"
-#include "window/progression.h"
+#include "model/progression.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;

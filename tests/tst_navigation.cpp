@@ -9,7 +9,7 @@
 #include "tree/arbre.h"
 #include "tree/navigation.h"
 #include "tree/vues.h"
-#include "window/progression.h"
+#include "model/progression.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;

@@ -9,8 +9,8 @@
 #include "model/lecture.h"
 #include "tests/fixture/ecriture.h"
 #include "tests/fixture/textes.h"
-#include "window/etiquettes.h"
-#include "window/progression.h"
+#include "model/etiquettes.h"
+#include "model/progression.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;

@@ -7,7 +7,7 @@
 #include "model/cp1252.h"
 #include "search/recherche.h"
 #include "tests/fixture/ecriture.h"
-#include "window/progression.h"
+#include "model/progression.h"
 
 using namespace tirlou;
 using tirlou::essai::Cp;

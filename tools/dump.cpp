@@ -23,8 +23,8 @@
 #include "sheet/fiche.h"
 #include "tree/arbre.h"
 #include "tree/vues.h"
-#include "window/etiquettes.h"
-#include "window/progression.h"
+#include "model/etiquettes.h"
+#include "model/progression.h"
 
 using namespace tirlou;
 

@@ -2,7 +2,7 @@
 
 #include "model/cp1252.h"
 #include "tree/vues.h"
-#include "window/progression.h"
+#include "model/progression.h"
 
 namespace tirlou {
 

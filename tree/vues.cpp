@@ -3,7 +3,7 @@
 #include <array>
 
 #include "model/cp1252.h"
-#include "window/progression.h"
+#include "model/progression.h"
 
 namespace tirlou {
 

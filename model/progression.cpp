@@ -1,4 +1,4 @@
-#include "window/progression.h"
+#include "model/progression.h"
 
 namespace tirlou {
 

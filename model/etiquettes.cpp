@@ -1,4 +1,4 @@
-#include "window/etiquettes.h"
+#include "model/etiquettes.h"
 
 namespace tirlou {
 
