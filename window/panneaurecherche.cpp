@@ -1,1 +1,127 @@
-// (being written)
+// The search panel: Enter in the search text searches the chosen field,
+// selecting the next hit in the tree ("Fichier") or listing every hit.
+#include <algorithm>
+
+#include <QCollator>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTreeView>
+
+#include "model/cp1252.h"
+#include "search/recherche.h"
+#include "tree/collation.h"
+#include "window/fenetre.h"
+
+namespace tirlou {
+
+namespace {
+
+// The display names in the tree's order: French, case-insensitive, ties
+// broken by the characters. Sort keys are made once per name: a listing can
+// hold thousands of them.
+void TrierNoms(QStringList &noms)
+{
+    const QCollator &collation = CollationNoms();
+    struct Cle {
+        QCollatorSortKey tri;
+        int rang;
+    };
+    std::vector<Cle> cles;
+    cles.reserve(size_t(noms.size()));
+    for (int i = 0; i < noms.size(); ++i)
+        cles.push_back({collation.sortKey(noms[i]), i});
+    std::stable_sort(cles.begin(), cles.end(), [&noms](const Cle &a, const Cle &b) {
+        const int r = a.tri.compare(b.tri);
+        return r != 0 ? r < 0 : QString::compare(noms[a.rang], noms[b.rang], Qt::CaseSensitive) < 0;
+    });
+    QStringList tries;
+    tries.reserve(noms.size());
+    for (const Cle &c : cles)
+        tries.append(noms[c.rang]);
+    noms = std::move(tries);
+}
+
+} // namespace
+
+// The search text lower-cased, accented capitals too, as the fields are.
+QString FrmMain::TexteCherche() const { return Minuscules(txtRecherche_->text()); }
+
+bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
+{
+    const int touche = evenement->key();
+    if (touche == Qt::Key_Backspace) {
+        // One Backspace clears the whole text, wherever the caret is.
+        txtRecherche_->setText(QString());
+        Recherche_Index_ = -1;
+        return false;
+    }
+    if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
+        return false;
+    if (txtRecherche_->text().isEmpty())
+        return true;
+
+    Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_,
+                                  Recherche_->currentIndex(), progression_);
+    if (Recherche_Index_ == -1) {
+        txtRecherche_->setText(QString());
+        RefreshStatus(QStringLiteral(u"La recherche n'a rien donné."));
+        return true;
+    }
+    if (Recherche_->currentIndex() == ModeFichier) {
+        // A hit the current view leaves out has no node: nothing is shown,
+        // and the next Enter goes on after it.
+        const int n = arbre_.Trouver(Decoder1252(collection_.Generiques[Recherche_Index_].NomFichier));
+        if (n >= 0) {
+            arbre_.EnsureVisible(n);
+            arbre_.SetSelected(n, true);
+        }
+        return true;
+    }
+
+    TreeGeneriques_->setVisible(false);
+    ListGeneriques_->clear();
+    ListGeneriques_->setVisible(true);
+    QStringList noms;
+    while (Recherche_Index_ <= collection_.DernierGenerique && Recherche_Index_ != -1) {
+        // A hit without a key has no display name: no line.
+        if (const auto nom = NomAffiche(collection_.Generiques[Recherche_Index_].NomFichier))
+            noms.append(*nom);
+        Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_,
+                                      Recherche_->currentIndex(), progression_);
+    }
+    TrierNoms(noms);
+    ListGeneriques_->addItems(noms);
+    const QString nombre = QString::number(ListGeneriques_->count());
+    lblSomme_->setText(nombre);
+    RefreshStatus(nombre + QStringLiteral(u" éléments sélectionnés."));
+    return true;
+}
+
+void FrmMain::txtRecherche_Change()
+{
+    QPalette p = txtRecherche_->palette();
+    p.setColor(QPalette::Base, txtRecherche_->text().isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
+    txtRecherche_->setPalette(p);
+    Recherche_Index_ = -1;
+    ListGeneriques_->setVisible(false);
+    lblSomme_->setText(QStringLiteral("---"));
+    TreeGeneriques_->setVisible(true);
+}
+
+void FrmMain::Recherche_Click() { Recherche_Index_ = -1; }
+
+bool FrmMain::ListGeneriques_MouseDown(QMouseEvent *evenement)
+{
+    if (evenement->button() != Qt::RightButton)
+        return false;
+    TreeGeneriques_->setVisible(true);
+    lblSomme_->setText(QStringLiteral("---"));
+    ListGeneriques_->setVisible(false);
+    return true;
+}
+
+} // namespace tirlou

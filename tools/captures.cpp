@@ -1,0 +1,78 @@
+// tirlou-captures: the screenshots of the README and of docs/, taken from
+// the real window.
+//
+//   tirlou-captures FOLDER SAMPLE [SUFFIX]
+//
+// Writes FOLDER/demarrage SUFFIX.png (the window at start), alphabetique
+// (SAMPLE loaded, the alphabetical view expanded), fiche (an entry's sheet)
+// and recherche (the result list of a search in the lyrics). Run it under a
+// display server (xvfb-run); QT_SCALE_FACTOR=2 gives the 2x pictures.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "window/fenetre.h"
+#include "window/ouverture.h"
+#include "window/polices.h"
+
+using namespace tirlou;
+
+namespace {
+
+bool Enregistrer(QWidget &fenetre, const QString &chemin)
+{
+    QTest::qWait(50);
+    return fenetre.grab().save(chemin);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    SubstituerPolices();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3) {
+        std::fputs("usage: tirlou-captures FOLDER SAMPLE [SUFFIX]\n", stderr);
+        return 2;
+    }
+    const QDir dossier(args[1]);
+    const QString echantillon = args[2];
+    const QString suffixe = args.value(3);
+    const auto nom = [&](const char *n) { return dossier.filePath(QString::fromLatin1(n) + suffixe + QStringLiteral(".png")); };
+
+    FrmMain fenetre;
+    fenetre.show();
+    if (!QTest::qWaitForWindowExposed(&fenetre))
+        return 1;
+    bool ok = Enregistrer(fenetre, nom("demarrage"));
+
+    RemplacerChoixFichier([&](QWidget *, const DemandeFichier &) { return std::optional<QString>(echantillon); });
+    fenetre.findChild<QPushButton *>(QStringLiteral("Load"))->click();
+    fenetre.findChild<QPushButton *>(QStringLiteral("Expand"))->click();
+    auto *arbre = fenetre.findChild<QTreeView *>(QStringLiteral("TreeGeneriques"));
+    // A few rows down, so that letters, titles and entries all show.
+    arbre->setCurrentIndex(arbre->model()->index(0, 0));
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(arbre, Qt::Key_Down);
+    ok = Enregistrer(fenetre, nom("alphabetique")) && ok;
+
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(arbre, Qt::Key_Down);
+    QTest::keyClick(arbre, Qt::Key_Return);
+    ok = Enregistrer(fenetre, nom("fiche")) && ok;
+    QTest::keyClick(fenetre.findChild<QWidget *>(QStringLiteral("TextGenerique")), Qt::Key_Escape);
+
+    auto *champ = fenetre.findChild<QComboBox *>(QStringLiteral("Recherche"));
+    champ->setCurrentIndex(2);
+    auto *texte = fenetre.findChild<QLineEdit *>(QStringLiteral("txtRecherche"));
+    QTest::keyClicks(texte, QStringLiteral("soleil"));
+    QTest::keyClick(texte, Qt::Key_Return);
+    ok = Enregistrer(fenetre, nom("recherche")) && ok;
+    return ok ? 0 : 1;
+}

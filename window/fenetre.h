@@ -1,0 +1,150 @@
+// The main window frmMain: its controls at their places, its start-up, and
+// the handlers of its events, each named after the control and the event.
+// The handlers are thin: they call the core, then set the widgets' states.
+//
+// The handlers live beside what they serve: loading in load/chargement.cpp,
+// the sheet panel in window/panneaufiche.cpp, the search panel in
+// window/panneaurecherche.cpp; the rest here.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "model/collection.h"
+#include "tree/arbre.h"
+#include "tree/vues.h"
+#include "window/barreprogression.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDropEvent;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMouseEvent;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeView;
+
+namespace tirlou {
+
+class BarreEtat;
+class Image;
+class ImageCliquable;
+class ModeleArbre;
+
+class FrmMain : public QMainWindow, private CoteFenetre {
+    Q_OBJECT
+public:
+    explicit FrmMain(QWidget *parent = nullptr);
+    ~FrmMain() override;
+
+    // A file named on the command line: loaded as the open command loads a
+    // chosen file (a file of 0 bytes, or one whose length cannot be taken,
+    // is not loaded).
+    void ChargerFichierDemande(const QString &chemin);
+
+    // What the window shows, for the tests and the benchmark.
+    const Collection &Donnees() const { return collection_; }
+    const Arbre &Noeuds() const { return arbre_; }
+    const BarreProgression &Progres() const { return progression_; }
+    int RechercheIndex() const { return Recherche_Index_; }
+    QString FichierCourant() const { return Fichier_; }
+
+    // The status message; with a date, the version and total labels too.
+    void RefreshStatus(const QString &status, const Variant *laDate = nullptr);
+
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+
+private:
+    void Construire();
+    void Form_Load();
+    void Brancher();
+
+    // Loading (load/chargement.cpp).
+    void menuFichierCharger_Click();
+    void TreeGeneriques_OLEDragDrop(QDropEvent *evenement);
+    void ChargerBase();
+    void ToutActiver();
+    void Charger(const QString &chemin);
+
+    // The menus, the links, the banner.
+    void menuFichierQuitter_Click();
+    void menuAide_Click();
+    void BandeauVORP_Click();
+    void Tirlou_Click();
+
+    // The tree (views, expand and collapse all, keys).
+    void TrierArbre();
+    void Visu_Click();
+    void chkTri_Click();
+    void Expand_Click();
+    void Collapse_Click();
+    void Report_Click();
+    bool TreeGeneriques_KeyDown(QKeyEvent *evenement);
+    void AppliquerDeploiements();
+
+    // The sheet panel (window/panneaufiche.cpp).
+    void TreeGeneriques_DblClick();
+    void ListGeneriques_DblClick();
+    void MontrerFiche(int index);
+    bool TextGenerique_KeyDown(QKeyEvent *evenement);
+    bool TextGenerique_MouseDown(QMouseEvent *evenement);
+    void FermerFiche();
+
+    // The search panel (window/panneaurecherche.cpp).
+    bool txtRecherche_KeyDown(QKeyEvent *evenement);
+    void txtRecherche_Change();
+    void Recherche_Click();
+    bool ListGeneriques_MouseDown(QMouseEvent *evenement);
+    QString TexteCherche() const;
+
+    // What a build asks of the window.
+    void Statut(const QString &texte) override;
+    void Commandes(bool deroulerContracter, bool chkTriVisible) override;
+    void Focus() override;
+
+    // The tables and the window's variables.
+    Collection collection_;
+    Arbre arbre_;
+    QString Fichier_;
+    int Recherche_Index_ = -1;
+
+    QWidget *fond_ = nullptr;
+    Image *Horizontal_ = nullptr;
+    Image *Vertical_ = nullptr;
+    ImageCliquable *Tirlou_ = nullptr;
+    ImageCliquable *BandeauVORP_ = nullptr;
+    QLabel *lblVersion_ = nullptr;
+    QLabel *lblTotal_ = nullptr;
+    QLabel *lblCopyright_ = nullptr;
+    QLabel *lblCount_ = nullptr;
+    QLabel *lblSomme_ = nullptr;
+    QLabel *Fun_ = nullptr;
+    QComboBox *Visu_ = nullptr;
+    QPushButton *Load_ = nullptr;
+    QPushButton *Expand_ = nullptr;
+    QPushButton *Collapse_ = nullptr;
+    QPushButton *Report_ = nullptr;
+    QCheckBox *chkTri_ = nullptr;
+    QComboBox *Recherche_ = nullptr;
+    QLineEdit *txtRecherche_ = nullptr;
+    QTreeView *TreeGeneriques_ = nullptr;
+    QListWidget *ListGeneriques_ = nullptr;
+    QPlainTextEdit *TextGenerique_ = nullptr;
+    QProgressBar *ProgressBar_ = nullptr;
+    BarreEtat *barreEtat_ = nullptr;
+    ModeleArbre *modele_ = nullptr;
+    BarreProgression progression_;
+
+    // True while the window applies the store's openings to the view, so
+    // that the view's own signals are not taken for the user's.
+    bool synchronisation_ = false;
+};
+
+} // namespace tirlou

@@ -1,0 +1,58 @@
+// The window's pictures, drawn from the SVG files of the resources at the
+// screen's own resolution, so that they stay sharp at any scale.
+#pragma once
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+#include "tree/arbre.h"
+
+class QSvgRenderer;
+
+namespace tirlou {
+
+// The drawing of one SVG file of the resources (":/images/<nom>.svg"), made
+// once and kept for the whole run.
+QSvgRenderer &Dessin(const QString &nom);
+// The icon of the tree's image list: "texte", "tiroir", "tiroir_ouvert".
+QIcon IconeArbre(Icone icone);
+// The window's own icon.
+QIcon IconeProgramme();
+
+// A picture that only decorates.
+class Image : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString nom READ nom WRITE setNom)
+public:
+    Image(const QString &nom, QWidget *parent);
+    QString nom() const { return nom_; }
+    // Shows another picture; redrawn only when it changes.
+    void setNom(const QString &nom);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString nom_;
+};
+
+// A picture that acts when clicked: read by assistive tools as a button with
+// the name it is given. It never takes the keyboard focus.
+class ImageCliquable : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(QString nom READ nom WRITE setNom)
+public:
+    ImageCliquable(const QString &nom, QWidget *parent);
+    QString nom() const { return nom_; }
+    void setNom(const QString &nom);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QString nom_;
+};
+
+} // namespace tirlou
