@@ -1,0 +1,76 @@
+#!/bin/sh
+# Installs the build into a folder of its own and checks it as a desktop
+# would see it: every file in place, the icon's sizes, .wzk files known as
+# application/x-wzk by the MIME database, and our entry as their default.
+#
+#   verifier-installation.sh BUILD FOLDER ID "SIZES"   (SIZES empty: no icon)
+set -u
+build=$1 dossier=$2 id=$3 tailles=$4
+prefixe=$dossier/usr
+echecs=0
+echec() { echo "ÉCHEC : $*"; echecs=$((echecs + 1)); }
+
+rm -rf "$dossier"
+mkdir -p "$dossier/home" "$dossier/config" "$dossier/fichiers"
+cmake --install "$build" --prefix "$prefixe" >"$dossier/install.log" 2>&1 ||
+  { cat "$dossier/install.log"; echo "ÉCHEC : cmake --install"; exit 1; }
+
+for f in bin/tirlou bin/tirlou-dump share/tirlou/exemple.wzk \
+         share/applications/$id.desktop share/mime/packages/$id.xml \
+         share/metainfo/$id.metainfo.xml \
+         share/man/man1/tirlou.1.gz share/man/man1/tirlou-dump.1.gz \
+         share/doc/tirlou/copyright share/doc/tirlou/changelog.gz; do
+  [ -f "$prefixe/$f" ] || echec "$f n'est pas installé"
+done
+for f in bin/tirlou bin/tirlou-dump; do
+  [ -x "$prefixe/$f" ] || echec "$f n'est pas exécutable"
+done
+# The installed dump tool reads the installed sample.
+"$prefixe/bin/tirlou-dump" "$prefixe/share/tirlou/exemple.wzk" --view 0 >/dev/null ||
+  echec "tirlou-dump ne lit pas l'exemple installé"
+
+if [ -n "$tailles" ]; then
+  [ -f "$prefixe/share/icons/hicolor/scalable/apps/$id.svg" ] || echec "icône SVG absente"
+  for t in $tailles; do
+    png=$prefixe/share/icons/hicolor/${t}x$t/apps/$id.png
+    file -b "$png" | grep -q "^PNG image data, $t x $t," ||
+      echec "icône ${t}x$t : $(file -b "$png")"
+  done
+fi
+# Nothing but what is listed above: a stray rule would put files in the package.
+attendus=$(( 10 + $(echo $tailles | wc -w) + $( [ -n "$tailles" ] && echo 1 || echo 0) ))
+trouves=$(find "$prefixe" -type f | wc -l)
+[ "$trouves" -eq "$attendus" ] ||
+  { echec "$trouves fichiers installés au lieu de $attendus :"; find "$prefixe" -type f; }
+
+# A desktop's view of the installed tree only: no user data, no system data,
+# and xdg-utils' generic path, which asks the MIME database (through
+# File::MimeInfo) instead of guessing from the content.
+bureau() {
+  env -i PATH="$PATH" HOME="$dossier/home" LC_ALL=C.UTF-8 \
+      XDG_CURRENT_DESKTOP=X-Generic \
+      XDG_DATA_HOME="$dossier/home" XDG_DATA_DIRS="$prefixe/share" \
+      XDG_CONFIG_HOME="$dossier/config" XDG_CONFIG_DIRS="$dossier/config" "$@"
+}
+update-mime-database "$prefixe/share/mime" >/dev/null || echec "update-mime-database"
+update-desktop-database "$prefixe/share/applications" || echec "update-desktop-database"
+mimetype --version >/dev/null 2>&1 ||
+  echec "mimetype absent (Debian libfile-mimeinfo-perl): xdg-mime ne lirait pas la base"
+
+for cas in x.wzk:application/x-wzk X.WZK:application/x-wzk Melange.WzK:application/x-wzk \
+           x.wzk.txt:- x.wzkk:-; do
+  nom=${cas%%:*} attendu=${cas#*:}
+  cp "$prefixe/share/tirlou/exemple.wzk" "$dossier/fichiers/$nom"
+  lu=$(bureau xdg-mime query filetype "$dossier/fichiers/$nom")
+  if [ "$attendu" = - ]; then
+    [ "$lu" != application/x-wzk ] || echec "$nom : $lu"
+  elif [ "$lu" != "$attendu" ]; then
+    echec "$nom : « $lu » au lieu de $attendu"
+  fi
+done
+
+defaut=$(bureau xdg-mime query default application/x-wzk)
+[ "$defaut" = "$id.desktop" ] || echec "application par défaut : « $defaut »"
+
+[ "$echecs" -eq 0 ] || exit 1
+echo "installation vérifiée dans $prefixe"
