@@ -7,9 +7,9 @@ JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev \
           fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
-          lintian dpkg-dev file
+          lintian dpkg-dev file libfile-mimeinfo-perl
 
-.PHONY: run test build deps clean
+.PHONY: run test build deps clean package
 
 run: build
 	$(BUILD)/bin/tirlou $(BUILD)/bin/exemple.wzk
@@ -20,6 +20,10 @@ test: build
 build: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Debian package, $(BUILD)/tirlou_<version>_<arch>.deb (CPack).
+package: build
+	cmake --build $(BUILD) --target package
 
 # Installs, with apt-get, the Debian packages of $(PAQUETS) that are not there yet.
 deps:
