@@ -20,6 +20,7 @@ public:
     }
 
     const RapportLecture &Rapport() const { return rapport_; }
+    bool Arrete() const { return arrete_; }
     qint64 Position() const { return pos_; }
 
     quint8 Octet()
@@ -235,15 +236,20 @@ RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &pro
     const qint16 dernierTitre = l.Entier16();
     c.DernierTitre = l.Rapport().Cause == Arret::Aucun ? DernierIndex(dernierTitre) : -1;
 
+    // Once reading has stopped, every later record keeps the empty value it
+    // was made with: a header may announce 32,768 records in a file of a few
+    // bytes, and reading each of them as empty only made loading slower.
     c.Titres.resize(c.DernierTitre + 1);
     for (Titre &t : c.Titres)
-        LireTitre(l, t);
+        if (!l.Arrete())
+            LireTitre(l, t);
 
     progression.Maximum(c.DernierGenerique + 1);
     c.Generiques.resize(c.DernierGenerique + 1);
     int lus = 0;
     for (Generique &g : c.Generiques) {
-        LireGenerique(l, g);
+        if (!l.Arrete())
+            LireGenerique(l, g);
         progression.Valeur(++lus);
     }
 
