@@ -7,10 +7,16 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+// The pictures are compiled into this static library: nothing else would
+// pull them into the program.
+static void ChargerRessources() { Q_INIT_RESOURCE(resources); }
+
 namespace tirlou {
 
 QSvgRenderer &Dessin(const QString &nom)
 {
+    static const bool ressources = (ChargerRessources(), true);
+    Q_UNUSED(ressources);
     static QHash<QString, std::shared_ptr<QSvgRenderer>> dessins;
     auto &d = dessins[nom];
     if (!d)
