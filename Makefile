@@ -9,7 +9,7 @@ JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev \
           fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
-          lintian dpkg-dev file libfile-mimeinfo-perl
+          lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin
 
 .PHONY: run test build deps clean package
 
