@@ -43,34 +43,37 @@ trouves=$(find "$prefixe" -type f | wc -l)
 [ "$trouves" -eq "$attendus" ] ||
   { echec "$trouves fichiers installés au lieu de $attendus :"; find "$prefixe" -type f; }
 
-# A desktop's view of the installed tree only: no user data, no system data,
-# and xdg-utils' generic path, which asks the MIME database (through
-# File::MimeInfo) instead of guessing from the content.
+# A desktop's view of the installed tree only: no user data, no system data.
+# xdg-mime asks the MIME database through File::MimeInfo on its generic path
+# and through GLib's gio under GNOME; File::MimeInfo matches globs without
+# case whatever the file says, so only gio would see a case-sensitive glob.
 bureau() {
   env -i PATH="$PATH" HOME="$dossier/home" LC_ALL=C.UTF-8 \
-      XDG_CURRENT_DESKTOP=X-Generic \
+      XDG_CURRENT_DESKTOP=$de \
       XDG_DATA_HOME="$dossier/home" XDG_DATA_DIRS="$prefixe/share" \
       XDG_CONFIG_HOME="$dossier/config" XDG_CONFIG_DIRS="$dossier/config" "$@"
 }
 update-mime-database "$prefixe/share/mime" >/dev/null || echec "update-mime-database"
 update-desktop-database "$prefixe/share/applications" || echec "update-desktop-database"
 mimetype --version >/dev/null 2>&1 ||
-  echec "mimetype absent (Debian libfile-mimeinfo-perl): xdg-mime ne lirait pas la base"
+  echec "mimetype absent (Debian libfile-mimeinfo-perl) : xdg-mime ne lirait pas la base"
+gio version >/dev/null 2>&1 || echec "gio absent (Debian libglib2.0-bin)"
 
-for cas in x.wzk:application/x-wzk X.WZK:application/x-wzk Melange.WzK:application/x-wzk \
-           x.wzk.txt:- x.wzkk:-; do
-  nom=${cas%%:*} attendu=${cas#*:}
-  cp "$prefixe/share/tirlou/exemple.wzk" "$dossier/fichiers/$nom"
-  lu=$(bureau xdg-mime query filetype "$dossier/fichiers/$nom")
-  if [ "$attendu" = - ]; then
-    [ "$lu" != application/x-wzk ] || echec "$nom : $lu"
-  elif [ "$lu" != "$attendu" ]; then
-    echec "$nom : « $lu » au lieu de $attendu"
-  fi
+for de in X-Generic GNOME; do
+  for cas in x.wzk:application/x-wzk X.WZK:application/x-wzk Melange.WzK:application/x-wzk \
+             x.wzk.txt:- x.wzkk:-; do
+    nom=${cas%%:*} attendu=${cas#*:}
+    cp "$prefixe/share/tirlou/exemple.wzk" "$dossier/fichiers/$nom"
+    lu=$(bureau xdg-mime query filetype "$dossier/fichiers/$nom")
+    if [ "$attendu" = - ]; then
+      [ "$lu" != application/x-wzk ] || echec "$de, $nom : $lu"
+    elif [ "$lu" != "$attendu" ]; then
+      echec "$de, $nom : « $lu » au lieu de $attendu"
+    fi
+  done
+  defaut=$(bureau xdg-mime query default application/x-wzk)
+  [ "$defaut" = "$id.desktop" ] || echec "$de, application par défaut : « $defaut »"
 done
-
-defaut=$(bureau xdg-mime query default application/x-wzk)
-[ "$defaut" = "$id.desktop" ] || echec "application par défaut : « $defaut »"
 
 [ "$echecs" -eq 0 ] || exit 1
 echo "installation vérifiée dans $prefixe"
