@@ -1,6 +1,7 @@
 # make run   installs what is missing, builds, starts the viewer on the sample collection
 # make test  installs what is missing, builds, runs every test
 # make test-sanitize   the same suite built with the address and undefined-behaviour checks
+# make captures       the screenshots of docs/ (Xvfb)
 # make fuzz SECONDS=N  builds the fuzz target (clang) and fuzzes the whole pipeline for N seconds
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
@@ -26,6 +27,14 @@ build: deps
 # The Debian package, $(BUILD)/tirlou_<version>_<arch>.deb (CPack).
 package: build
 	cmake --build $(BUILD) --target package
+
+# The screenshots of docs/, taken from the real window under Xvfb, at 1x and 2x.
+.PHONY: captures
+captures: build
+	@$(MAKE) --no-print-directory installer PAQUETS="xvfb xauth"
+	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bin/tirlou-captures docs $(BUILD)/bin/exemple.wzk
+	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2048x1536x24" \
+	  $(BUILD)/bin/tirlou-captures docs $(BUILD)/bin/exemple.wzk @2x
 
 # Installs, with apt-get, the Debian packages of $(PAQUETS) that are not there yet.
 deps:

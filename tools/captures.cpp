@@ -62,8 +62,14 @@ int main(int argc, char *argv[])
         QTest::keyClick(arbre, Qt::Key_Down);
     ok = Enregistrer(fenetre, nom("alphabetique")) && ok;
 
-    for (int i = 0; i < 3; ++i)
+    // Down to the first entry with lyrics, whose sheet is shown.
+    const auto choisi = [&] { return fenetre.Noeuds().SelectedItem(); };
+    for (int i = 0; i < 200; ++i) {
         QTest::keyClick(arbre, Qt::Key_Down);
+        if (choisi() >= 0 && fenetre.Noeuds()[choisi()].Image == Icone::Texte
+            && fenetre.Noeuds()[choisi()].Text.startsWith(QStringLiteral("Bastoul-")))
+            break;
+    }
     QTest::keyClick(arbre, Qt::Key_Return);
     ok = Enregistrer(fenetre, nom("fiche")) && ok;
     QTest::keyClick(fenetre.findChild<QWidget *>(QStringLiteral("TextGenerique")), Qt::Key_Escape);
