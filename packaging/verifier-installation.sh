@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build into a folder of its own and checks it as a desktop
-# would see it: every file in place, the icon's sizes, .wzk files known as
-# application/x-wzk by the MIME database, and our entry as their default.
+# would see it: every file in place, the icon's sizes, the metainfo and its
+# desktop entry, .wzk files known as application/x-wzk by the MIME database,
+# and our entry as their default.
 #
 #   verifier-installation.sh BUILD FOLDER ID "SIZES"   (SIZES empty: no icon)
 set -u
@@ -42,6 +43,10 @@ attendus=$(( 10 + $(echo $tailles | wc -w) + $( [ -n "$tailles" ] && echo 1 || e
 trouves=$(find "$prefixe" -type f | wc -l)
 [ "$trouves" -eq "$attendus" ] ||
   { echec "$trouves fichiers installés au lieu de $attendus :"; find "$prefixe" -type f; }
+
+# The metainfo, read in the installed tree, must find its desktop entry.
+appstreamcli validate-tree --no-net "$dossier" >"$dossier/metainfo.log" 2>&1 ||
+  { cat "$dossier/metainfo.log"; echec "appstreamcli validate-tree"; }
 
 # A desktop's view of the installed tree only: no user data, no system data.
 # xdg-mime asks the MIME database through File::MimeInfo on its generic path
