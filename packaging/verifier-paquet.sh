@@ -26,6 +26,11 @@ for champ in Maintainer Section Description Homepage; do
   [ -n "$(dpkg-deb -f "$deb" $champ)" ] || echec "champ $champ vide"
 done
 
+# Debian's triggers refresh the MIME, desktop, icon and man caches: the
+# package carries no maintainer script of its own.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E '(pre|post)(inst|rm)$')
+[ -z "$scripts" ] || echec "scripts de maintenance : $scripts"
+
 # The changelog is written by hand: it must follow the project's version.
 entree=$(dpkg-parsechangelog -l "$journal" -S Version)
 [ "$entree" = "$version" ] || echec "changelog en version $entree, projet en $version"
