@@ -7,24 +7,20 @@
 // A header may announce up to 32,768 records of each table in a file of a
 // few bytes. Every record past the bytes the file holds is empty and takes
 // the same paths as the first of them, but building 32,768 of them through
-// every view made such runs a hundred times slower than the rest. So the
+// every view made such runs far slower than all the others. So the
 // target checks that they are empty and keeps only the first of them; the
 // regression corpus runs whole tables of 32,768 records (tests/corpus).
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include <QByteArray>
 
+#include "fuzz/parcours.h"
 #include "model/cp1252.h"
-#include "model/etiquettes.h"
 #include "model/lecture.h"
 #include "model/progression.h"
-#include "search/recherche.h"
-#include "sheet/fiche.h"
-#include "tree/arbre.h"
-#include "tree/navigation.h"
-#include "tree/vues.h"
 
 using namespace tirlou;
 
@@ -35,25 +31,6 @@ void Verifier(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-// Reads every node's children, which sorts every sorted group.
-void Parcourir(const Arbre &arbre)
-{
-    for (int n = 0; n < arbre.Count(); ++n)
-        for (int e : arbre.Enfants(n))
-            Verifier(e >= 0 && e < arbre.Count() && arbre[e].Parent == n);
-}
-
-// Walks every hit of `chaine` in field `mode`; each one lies further on.
-void Chercher(const Collection &c, QByteArrayView chaine, int mode)
-{
-    int avant = -1;
-    for (int i = Rechercher(c, chaine, -1, mode, SansProgression()); i >= 0;
-         i = Rechercher(c, chaine, i, mode, SansProgression())) {
-        Verifier(i > avant && i <= c.DernierGenerique);
-        avant = i;
-    }
 }
 
 // The smallest record in a file: two empty texts for a title; for an entry,
@@ -89,44 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     Verifier(r.Ouvert && r.Position >= 0 && r.Position <= octets.size());
     Verifier(c.Generiques.size() == c.DernierGenerique + 1);
     Verifier(c.Titres.size() == c.DernierTitre + 1);
-    TexteVersion(c.VersionBase, c.LaDate);
-    TexteTotal(c.DernierGenerique);
     Rogner(c.Titres, c.DernierTitre, octets.size() / MinTitre + 1);
     Rogner(c.Generiques, c.DernierGenerique, octets.size() / MinGenerique + 1);
 
-    Arbre arbre;
-    BrancherTiroirs(arbre);
-    for (int vue = VueAlphabetique; vue <= VueChaine; ++vue)
-        for (bool second : {false, true}) {
-            TrierArbre(arbre, c, vue, second, SansProgression());
-            Verifier(arbre.Count() >= 1);
-            Parcourir(arbre);
-        }
-    TrierArbre(arbre, c, VueAlphabetique, false, SansProgression());
-    ToutDerouler(arbre, c, VueAlphabetique, SansProgression(), SansFenetre());
-    ToutContracter(arbre, c, VueAlphabetique, SansProgression(), SansFenetre());
-    AfficherInformations(arbre, c);
-    Parcourir(arbre);
-
-    for (int i = 0; i <= c.DernierGenerique; ++i) {
-        FicheTexte(c, i);
-        // A key in lower case is found again from its display name, at its
-        // own index or at an earlier entry of the same key.
-        const Texte1252 &cle = c.Generiques[i].NomFichier;
-        if (const auto nom = NomAffiche(cle); nom && Minuscules1252(cle) == cle)
-            Verifier(IndexDeNom(c, *nom) >= 0 && IndexDeNom(c, *nom) <= i);
-    }
-
     // A short text from the input: its last bytes, as many as its first
     // byte says (1 to 4), lower-cased as the search panel does.
-    if (taille > 0) {
-        const size_t n = std::min<size_t>(1 + donnees[0] % 4, taille);
-        const QByteArray chaine = Minuscules1252(octets.right(qsizetype(n)));
-        for (int mode = ModeFichier; mode <= ModeEditeur; ++mode) {
-            Chercher(c, chaine, mode);
-            Chercher(c, QByteArray("_") + chaine.left(1), mode);
-        }
-        Rechercher(c, Decoder1252(chaine), -1, ModeParoles, SansProgression());
+    QByteArray chaine;
+    if (taille > 0)
+        chaine = Minuscules1252(octets.right(1 + donnees[0] % 4));
+    const QString erreur = Parcourir(c, chaine);
+    if (!erreur.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(erreur));
+        std::abort();
     }
     return 0;
 }

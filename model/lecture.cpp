@@ -236,16 +236,18 @@ RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &pro
     const qint16 dernierTitre = l.Entier16();
     c.DernierTitre = l.Rapport().Cause == Arret::Aucun ? DernierIndex(dernierTitre) : -1;
 
+    // The tables are sized at once: growing them by resize() rounds the block
+    // up to a power of two, which made 32,768 entries take 32 MiB, not 21.
     // Once reading has stopped, every later record keeps the empty value it
     // was made with: a header may announce 32,768 records in a file of a few
     // bytes, and reading each of them as empty only made loading slower.
-    c.Titres.resize(c.DernierTitre + 1);
+    c.Titres = QVector<Titre>(c.DernierTitre + 1);
     for (Titre &t : c.Titres)
         if (!l.Arrete())
             LireTitre(l, t);
 
     progression.Maximum(c.DernierGenerique + 1);
-    c.Generiques.resize(c.DernierGenerique + 1);
+    c.Generiques = QVector<Generique>(c.DernierGenerique + 1);
     int lus = 0;
     for (Generique &g : c.Generiques) {
         if (!l.Arrete())
@@ -275,7 +277,16 @@ RapportLecture ChargerFichier(Collection &c, const QString &chemin, Progression 
         c.VersionBase = 0;
         return {};
     }
-    QByteArray octets = f.readAll();
+    // Read into a buffer of the file's size: readAll() grows its buffer to
+    // the next power of two, up to twice the file. A device of unknown size
+    // is read as it comes.
+    QByteArray octets;
+    if (f.isSequential() || f.size() == 0) {
+        octets = f.readAll();
+    } else {
+        octets = QByteArray(f.size(), Qt::Uninitialized);
+        octets.truncate(qMax<qint64>(0, f.read(octets.data(), octets.size())));
+    }
     f.close();
     return LireCollection(c, std::move(octets), progression);
 }

@@ -1,0 +1,10 @@
+# Robustness: the headless pipeline shared with the fuzz target, the
+# regression corpus replayed through it, and the reader's bounded memory.
+add_library(tirlou_parcours STATIC ${CMAKE_SOURCE_DIR}/fuzz/parcours.cpp)
+target_link_libraries(tirlou_parcours PUBLIC tirlou_core)
+
+tirlou_test(tst_regression)
+target_link_libraries(tst_regression PRIVATE tirlou_parcours)
+target_compile_definitions(tst_regression PRIVATE TIRLOU_CORPUS="${CMAKE_CURRENT_SOURCE_DIR}/corpus")
+
+tirlou_test(tst_memoire)

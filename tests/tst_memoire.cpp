@@ -1,0 +1,219 @@
+// The reader's memory is bounded whatever the lengths a file announces: its
+// peak allocation while loading a hostile file stays under 4 x the file's
+// size + 16 MiB, counted by this binary's own allocator hooks (every malloc,
+// so Qt's containers too), not guessed from the time taken.
+//
+// The tables the header announces are made whatever the file's size (a file
+// shorter than its header keeps them, read as empty records), so a header of
+// 32,767 and 32,767 in 16 bytes makes 32,768 titles and 32,768 entries, more
+// than 16 MiB with today's records. Those rows are expected to miss the flat
+// bound and must stay under it plus the announced tables.
+#include <atomic>
+#include <cstdlib>
+
+#include <malloc.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/lecture.h"
+#include "model/progression.h"
+#include "tests/fixture/ecriture.h"
+
+using namespace tirlou;
+using essai::EcrivainWzk;
+
+namespace {
+
+std::atomic<qint64> courant{0};
+std::atomic<qint64> pic{0};
+
+void Ajouter(qint64 n)
+{
+    const qint64 v = courant.fetch_add(n, std::memory_order_relaxed) + n;
+    qint64 p = pic.load(std::memory_order_relaxed);
+    while (v > p && !pic.compare_exchange_weak(p, v, std::memory_order_relaxed)) {
+    }
+}
+void Retirer(qint64 n) { courant.fetch_sub(n, std::memory_order_relaxed); }
+
+} // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address checker owns malloc: count through its hooks instead.
+extern "C" {
+int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
+                                              void (*)(const volatile void *));
+size_t __sanitizer_get_allocated_size(const volatile void *);
+}
+namespace {
+void SurMalloc(const volatile void *, size_t n) { Ajouter(qint64(n)); }
+void SurFree(const volatile void *p) { Retirer(qint64(__sanitizer_get_allocated_size(p))); }
+void Brancher() { __sanitizer_install_malloc_and_free_hooks(SurMalloc, SurFree); }
+} // namespace
+#else
+// Every allocation of the process goes through these, then on to glibc.
+extern "C" {
+void *__libc_malloc(size_t);
+void *__libc_calloc(size_t, size_t);
+void *__libc_realloc(void *, size_t);
+void __libc_free(void *);
+void *__libc_memalign(size_t, size_t);
+
+void *malloc(size_t n) noexcept
+{
+    void *p = __libc_malloc(n);
+    Ajouter(qint64(malloc_usable_size(p)));
+    return p;
+}
+void *calloc(size_t k, size_t n) noexcept
+{
+    void *p = __libc_calloc(k, n);
+    Ajouter(qint64(malloc_usable_size(p)));
+    return p;
+}
+void *realloc(void *ancien, size_t n) noexcept
+{
+    const qint64 avant = qint64(malloc_usable_size(ancien));
+    void *p = __libc_realloc(ancien, n);
+    if (p || n == 0) {
+        Retirer(avant);
+        Ajouter(qint64(malloc_usable_size(p)));
+    }
+    return p;
+}
+void free(void *p) noexcept
+{
+    Retirer(qint64(malloc_usable_size(p)));
+    __libc_free(p);
+}
+void *memalign(size_t alignement, size_t n) noexcept
+{
+    void *p = __libc_memalign(alignement, n);
+    Ajouter(qint64(malloc_usable_size(p)));
+    return p;
+}
+void *aligned_alloc(size_t alignement, size_t n) noexcept { return memalign(alignement, n); }
+int posix_memalign(void **sortie, size_t alignement, size_t n) noexcept
+{
+    *sortie = memalign(alignement, n);
+    return *sortie ? 0 : ENOMEM;
+}
+void *valloc(size_t n) noexcept { return memalign(4096, n); }
+void *pvalloc(size_t n) noexcept { return memalign(4096, (n + 4095) & ~size_t(4095)); }
+}
+namespace {
+void Brancher() {}
+} // namespace
+#endif
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+
+EcrivainWzk EnTete(qint16 dernierGenerique, qint16 dernierTitre)
+{
+    EcrivainWzk e;
+    e.EnTete(1, Variant::Date(37000), dernierGenerique, dernierTitre);
+    return e;
+}
+
+// The start of an entry up to its list of further channels.
+EcrivainWzk &DebutEntree(EcrivainWzk &e)
+{
+    e.Texte("cle").ValeurVariant(Variant::Date(37000)).Texte({});
+    e.Octet(0).Octet(0).Octet(0).Texte({}).Texte({}).Texte({});
+    return e.Octet(1).Octet(0).Texte({}).Octet(1).Octet(1).Entier16(20).Octet(1);
+}
+
+QByteArray Plein() { return QByteArray(65535, 'x'); }
+
+} // namespace
+
+class TestMemoire : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Brancher(); }
+
+    void picDeLecture_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+
+        QTest::newRow("header counts at their maximum") << EnTete(32767, 32767).Octets();
+        {
+            EcrivainWzk e = EnTete(32767, 32767);
+            e.Entier16(-1).Texte("peu"); // a text of 65,535 bytes with 5 there
+            QTest::newRow("counts and a text count at their maximum, file short") << e.Octets();
+        }
+        {
+            // Every text of a title and of an entry 65,535 bytes long and there.
+            Titre t{Plein(), Plein()};
+            Generique g;
+            for (Texte1252 *x : {&g.NomFichier, &g.Divers1, &g.Intitule, &g.Paroles, &g.Complement,
+                                 &g.Credits.NomOriginal, &g.Credits.Origine, &g.Auteurs.Interpretes,
+                                 &g.Auteurs.Parolier, &g.Auteurs.Compositeur, &g.Auteurs.Editeur,
+                                 &g.Volume.Divers3, &g.Divers5, &g.Divers7})
+                *x = Plein();
+            for (Annexe &a : g.Annexes)
+                a.Texte1 = a.Texte2 = a.Texte3 = Plein();
+            g.DateFiche.Type = VarTexte;
+            g.DateFiche.Texte = Plein();
+            g.Credits.AutresChaines = QByteArray(65535, '\1');
+            QTest::newRow("every text at its maximum, all there")
+                << essai::Fichier(1, Variant::Date(37000), {t}, {g});
+        }
+        {
+            EcrivainWzk e = EnTete(0, -1);
+            DebutEntree(e).Entier16(1).Entier32(0xFFFFFFFF).Entier32(0).Texte("suite");
+            QTest::newRow("byte list of 4 billion elements") << e.Octets();
+        }
+        {
+            // 65,535 dimensions of 4 billion each: the product is never made.
+            EcrivainWzk e = EnTete(32767, -1);
+            DebutEntree(e).Entier16(-1);
+            for (int k = 0; k < 65535; ++k)
+                e.Entier32(0xFFFFFFFF).Entier32(0);
+            QTest::newRow("byte list of 65,535 dimensions at their maximum") << e.Octets();
+        }
+        {
+            // The largest sound tables, every record as small as it can be.
+            QVector<Titre> titres(32767);
+            QVector<Generique> entrees(32767);
+            for (int i = 0; i < entrees.size(); ++i)
+                entrees[i].NomFichier = QByteArray::number(i);
+            QTest::newRow("32,767 titles and 32,767 entries")
+                << essai::Fichier(1, Variant::Date(37000), titres, entrees);
+        }
+    }
+
+    void picDeLecture()
+    {
+        QFETCH(QByteArray, octets);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("hostile.wzk"));
+        QVERIFY(essai::EcrireSurDisque(chemin, octets));
+
+        Collection c;
+        const qint64 avant = courant.load();
+        pic.store(avant);
+        const RapportLecture r = ChargerFichier(c, chemin, SansProgression());
+        const qint64 crete = pic.load() - avant;
+        QVERIFY(r.Ouvert);
+        QVERIFY(crete > octets.size()); // the counter sees the file's bytes at least
+
+        const qint64 borne = 4 * qint64(octets.size()) + 16 * MiB;
+        const qint64 tables = qint64(c.Titres.size()) * qint64(sizeof(Titre))
+                              + qint64(c.Generiques.size()) * qint64(sizeof(Generique));
+        qInfo("file %lld bytes, peak %lld bytes (%.2f MiB), announced tables %lld bytes, bound %lld",
+              qint64(octets.size()), crete, double(crete) / MiB, tables, borne);
+        // Nothing a length field says is allocated beyond the file.
+        QVERIFY2(crete <= borne + tables, qPrintable(QString::number(crete)));
+        if (tables > borne)
+            QEXPECT_FAIL("", "the announced tables alone pass the bound", Continue);
+        QVERIFY2(crete <= borne, qPrintable(QString::number(crete)));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestMemoire)
+#include "tst_memoire.moc"
