@@ -6,6 +6,11 @@
 
 namespace tirlou {
 
+namespace {
+// About one frame of a 60 Hz screen.
+constexpr qint64 kImage = 15;
+} // namespace
+
 BarreProgression::BarreProgression(QProgressBar *barre) : barre_(barre)
 {
     barre_->setRange(0, maximum_);
@@ -16,8 +21,11 @@ void BarreProgression::Maximum(int maximum)
 {
     maximum_ = maximum;
     // An empty range would turn the bar into a busy indicator: keep one step.
-    barre_->setRange(0, std::max(maximum, 1));
-    largeurDessinee_ = -1;
+    const int haut = std::max(maximum, 1);
+    if (barre_->maximum() != haut) {
+        barre_->setRange(0, haut);
+        largeurReglee_ = -1;
+    }
     Dessiner();
 }
 
@@ -29,8 +37,10 @@ void BarreProgression::Valeur(int valeur)
 
 void BarreProgression::Visible(bool visible)
 {
+    if (visible == barre_->isVisible())
+        return;
     barre_->setVisible(visible);
-    largeurDessinee_ = -1;
+    largeurPeinte_ = -1;
     if (visible)
         Dessiner();
 }
@@ -40,12 +50,17 @@ void BarreProgression::Dessiner()
     const int haut = barre_->maximum();
     const int v = std::clamp(valeur_, 0, haut);
     const int largeur = int(qint64(barre_->width()) * v / haut);
-    if (largeur == largeurDessinee_)
+    if (largeur != largeurReglee_) {
+        largeurReglee_ = largeur;
+        barre_->setValue(v);
+    }
+    if (!barre_->isVisible() || largeur == largeurPeinte_)
         return;
-    largeurDessinee_ = largeur;
-    barre_->setValue(v);
-    if (barre_->isVisible())
-        barre_->repaint();
+    if (dernierePeinture_.isValid() && dernierePeinture_.elapsed() < kImage)
+        return;
+    barre_->repaint();
+    largeurPeinte_ = largeur;
+    dernierePeinture_.restart();
 }
 
 } // namespace tirlou

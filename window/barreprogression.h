@@ -2,6 +2,8 @@
 // core's progress interface.
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "model/progression.h"
 
 class QProgressBar;
@@ -23,15 +25,19 @@ public:
     int LireValeur() const { return valeur_; }
 
 private:
-    // Shows the value at once, though the caller's loop does not return to
-    // the event loop; only when the filled width changes, since a repaint
-    // costs far more than a loop step.
+    // Draws the bar at once, though the caller's loop does not return to the
+    // event loop. A repaint costs far more than a loop step, so the bar is
+    // set only when its filled width changes, and painted at most once a
+    // frame: what changes in between could not be seen anyway, and the
+    // event loop paints the last state when the loop ends.
     void Dessiner();
 
     QProgressBar *barre_;
     int maximum_ = 100;
     int valeur_ = 0;
-    int largeurDessinee_ = -1;
+    int largeurReglee_ = -1;  // filled width the bar was last set to
+    int largeurPeinte_ = -1;  // filled width on screen; -1 when unknown
+    QElapsedTimer dernierePeinture_;
 };
 
 } // namespace tirlou
