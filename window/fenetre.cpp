@@ -449,10 +449,16 @@ void FrmMain::BandeauVORP_Click() { OuvrirAdresse(QUrl(AdresseSite())); }
 
 void FrmMain::Tirlou_Click()
 {
-    // QUrl percent-encodes the subject's spaces and brackets when it hands
-    // the address over; a mail program decodes them to the same subject.
-    OuvrirAdresse(QUrl(QStringLiteral("mailto:") + AdresseAuteur() + QStringLiteral("?Subject=[Tirlou ")
-                       + TexteVersionProgramme() + QStringLiteral("]")));
+    // "mailto:" + the author + "?Subject=[Tirlou 0.0 (Build 2)]", with the
+    // subject percent-encoded (spaces, brackets and parentheses), the safe
+    // form of the address: every mail program decodes it to the same subject.
+    const QString sujet = QStringLiteral("[Tirlou ") + TexteVersionProgramme() + QStringLiteral("]");
+    QUrl adresse;
+    adresse.setScheme(QStringLiteral("mailto"));
+    adresse.setPath(AdresseAuteur());
+    adresse.setQuery(QStringLiteral("Subject=") + QString::fromLatin1(QUrl::toPercentEncoding(sujet)),
+                     QUrl::StrictMode);
+    OuvrirAdresse(adresse);
 }
 
 // What a build asks of the window.
