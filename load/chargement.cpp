@@ -91,6 +91,7 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
 void FrmMain::ChargerBase()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    TreeGeneriques_->setVisible(true);
     modele_->DebutReconstruction();
     arbre_.Clear();
     modele_->FinReconstruction();

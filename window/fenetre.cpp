@@ -472,12 +472,26 @@ void FrmMain::Commandes(bool deroulerContracter, bool chkTriVisible)
     chkTri_->setVisible(chkTriVisible);
 }
 
-void FrmMain::Focus() { TreeGeneriques_->setFocus(); }
+// The tree takes the focus after a build; when a sheet or a result list lies
+// in front of it, the focus goes to what the user sees instead, so that
+// Escape still closes the sheet and the list's keys still work.
+void FrmMain::Focus()
+{
+    if (TextGenerique_->isVisible())
+        TextGenerique_->setFocus();
+    else if (ListGeneriques_->isVisible())
+        ListGeneriques_->setFocus();
+    else
+        TreeGeneriques_->setFocus();
+}
 
 // The tree.
 
+// A rebuild makes the tree visible again; a sheet or a result list that is
+// shown stays in front of it.
 void FrmMain::TrierArbre()
 {
+    TreeGeneriques_->setVisible(true);
     modele_->DebutReconstruction();
     tirlou::TrierArbre(arbre_, collection_, Visu_->currentIndex(), chkTri_->isChecked(), progression_,
                        *this);
@@ -508,6 +522,7 @@ void FrmMain::Collapse_Click()
 
 void FrmMain::Report_Click()
 {
+    TreeGeneriques_->setVisible(true);
     modele_->DebutReconstruction();
     AfficherInformations(arbre_, collection_);
     modele_->FinReconstruction();
