@@ -68,24 +68,13 @@ int Parcourir(const Arbre &a, const QVector<int> &noeuds)
     return n;
 }
 
-long Kio(const char *champ)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(champ))
-            return l.mid(qstrlen(champ)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // Child process: load the file and print the peak memory it added, in KiB.
 int Memoire(const QString &chemin)
 {
-    const long avant = Kio("VmRSS:");
+    const long avant = banc::Kio("VmRSS:");
     Collection c;
     ChargerFichier(c, chemin, SansProgression());
-    std::printf("%ld\n", Kio("VmHWM:") - avant);
+    std::printf("%ld\n", banc::Kio("VmHWM:") - avant);
     return c.DernierGenerique >= 0 ? 0 : 1;
 }
 
@@ -224,12 +213,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("synthese.wzk"));
-    {
-        const QByteArray fichier = banc::CollectionSynthetique();
-        QFile f(chemin);
-        if (!f.open(QIODevice::WriteOnly) || f.write(fichier) != fichier.size())
-            return 1;
-    }
+    if (!banc::EcrireCollectionSynthetique(chemin))
+        return 1;
     QProcess mesure;
     mesure.setProcessChannelMode(QProcess::ForwardedChannels);
     mesure.start(app.applicationFilePath(),

@@ -64,17 +64,6 @@ void Ligne(const char *nom, double s)
     std::printf("%-52s %9.2f ms\n", nom, s * 1000);
 }
 
-long Kio(const char *champ)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(champ))
-            return l.mid(qstrlen(champ)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // What the user sees once the event loop has run: the view laid out and painted.
 void Peindre(FrmMain &f)
 {
@@ -122,12 +111,12 @@ int Memoire(const QString &chemin)
     if (!QTest::qWaitForWindowExposed(&f))
         return 1;
     Peindre(f);
-    const long avant = Kio("VmRSS:");
+    const long avant = banc::Kio("VmRSS:");
     f.ChargerFichierDemande(chemin);
     Peindre(f);
     f.findChild<QPushButton *>(QStringLiteral("Expand"))->click();
     Peindre(f);
-    std::printf("%ld\n", Kio("VmHWM:") - avant);
+    std::printf("%ld\n", banc::Kio("VmHWM:") - avant);
     return 0;
 }
 
@@ -228,12 +217,8 @@ int main(int argc, char **argv)
 
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("synthese.wzk"));
-    {
-        const QByteArray fichier = banc::CollectionSynthetique();
-        QFile f(chemin);
-        if (!f.open(QIODevice::WriteOnly) || f.write(fichier) != fichier.size())
-            return 1;
-    }
+    if (!banc::EcrireCollectionSynthetique(chemin))
+        return 1;
     const qint64 taille = QFileInfo(chemin).size();
     QProcess mesure;
     mesure.setProcessChannelMode(QProcess::ForwardedChannels);

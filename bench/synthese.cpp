@@ -1,5 +1,6 @@
 #include "bench/synthese.h"
 
+#include <QFile>
 #include <QVector>
 
 #include "model/collection.h"
@@ -91,6 +92,24 @@ QByteArray CollectionSynthetique(int entrees, int titres, quint32 graine)
         e.IndexTitre = quint8(h.Entre(0, 3) == 0 ? 0 : h.Entre(1, std::min(titres, 255)));
     }
     return essai::Fichier(3, Variant::Date(37003), t, g);
+}
+
+bool EcrireCollectionSynthetique(const QString &chemin)
+{
+    const QByteArray fichier = CollectionSynthetique();
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(fichier) == fichier.size();
+}
+
+long Kio(const char *champ)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &l : f.readAll().split('\n'))
+        if (l.startsWith(champ))
+            return l.mid(qstrlen(champ)).trimmed().split(' ').value(0).toLong();
+    return -1;
 }
 
 } // namespace tirlou::banc

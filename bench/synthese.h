@@ -4,10 +4,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace tirlou::banc {
 
 // The file's bytes; the same at every call for the same arguments.
 QByteArray CollectionSynthetique(int entrees = 32767, int titres = 3000, quint32 graine = 1);
+// The largest collection written to `chemin`; false when it cannot be written.
+bool EcrireCollectionSynthetique(const QString &chemin);
+
+// A field of this process's /proc status in KiB ("VmRSS:", "VmHWM:"), or -1.
+long Kio(const char *champ);
 
 } // namespace tirlou::banc

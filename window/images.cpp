@@ -63,20 +63,18 @@ QIcon IconeProgramme()
     return IconeDe(QStringLiteral("tirlou"), {16, 22, 24, 32, 48, 64, 128, 256});
 }
 
-Image::Image(const QString &nom, QWidget *parent) : QWidget(parent), nom_(nom) {}
-
-void Image::setNom(const QString &nom)
+void PeindreDessin(QWidget &w, const QString &nom)
 {
-    if (nom == nom_)
-        return;
-    nom_ = nom;
-    update();
+    QPainter peintre(&w);
+    Dessin(nom).render(&peintre, QRectF(w.rect()));
 }
 
-void Image::paintEvent(QPaintEvent *)
+void Changer(QString &nom, const QString &nouveau, QWidget &w)
 {
-    QPainter peintre(this);
-    Dessin(nom_).render(&peintre, QRectF(rect()));
+    if (nouveau == nom)
+        return;
+    nom = nouveau;
+    w.update();
 }
 
 ImageCliquable::ImageCliquable(const QString &nom, QWidget *parent)
@@ -84,20 +82,6 @@ ImageCliquable::ImageCliquable(const QString &nom, QWidget *parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
-}
-
-void ImageCliquable::setNom(const QString &nom)
-{
-    if (nom == nom_)
-        return;
-    nom_ = nom;
-    update();
-}
-
-void ImageCliquable::paintEvent(QPaintEvent *)
-{
-    QPainter peintre(this);
-    Dessin(nom_).render(&peintre, QRectF(rect()));
 }
 
 } // namespace tirlou

@@ -21,18 +21,23 @@ QIcon IconeArbre(Icone icone);
 // The window's own icon.
 QIcon IconeProgramme();
 
+// Draws the SVG drawing named `nom` over the whole widget.
+void PeindreDessin(QWidget &w, const QString &nom);
+// Gives the picture `w` shows a new name, and redraws it if that changed it.
+void Changer(QString &nom, const QString &nouveau, QWidget &w);
+
 // A picture that only decorates.
 class Image : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString nom READ nom WRITE setNom)
 public:
-    Image(const QString &nom, QWidget *parent);
+    Image(const QString &nom, QWidget *parent) : QWidget(parent), nom_(nom) {}
     QString nom() const { return nom_; }
     // Shows another picture; redrawn only when it changes.
-    void setNom(const QString &nom);
+    void setNom(const QString &nom) { Changer(nom_, nom, *this); }
 
 protected:
-    void paintEvent(QPaintEvent *) override;
+    void paintEvent(QPaintEvent *) override { PeindreDessin(*this, nom_); }
 
 private:
     QString nom_;
@@ -46,10 +51,10 @@ class ImageCliquable : public QAbstractButton {
 public:
     ImageCliquable(const QString &nom, QWidget *parent);
     QString nom() const { return nom_; }
-    void setNom(const QString &nom);
+    void setNom(const QString &nom) { Changer(nom_, nom, *this); }
 
 protected:
-    void paintEvent(QPaintEvent *) override;
+    void paintEvent(QPaintEvent *) override { PeindreDessin(*this, nom_); }
 
 private:
     QString nom_;
