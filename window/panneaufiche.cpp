@@ -28,9 +28,12 @@ void FrmMain::TreeGeneriques_DblClick()
 
 void FrmMain::ListGeneriques_DblClick()
 {
+    // No item selected: nothing, even when an entry without a key would
+    // answer to the empty text.
     const QList<QListWidgetItem *> choisis = ListGeneriques_->selectedItems();
-    const QString texte = choisis.isEmpty() ? QString() : choisis.constFirst()->text();
-    const int index = IndexDeNom(collection_, texte);
+    if (choisis.isEmpty())
+        return;
+    const int index = IndexDeNom(collection_, choisis.constFirst()->text());
     if (index < 0)
         return;
     MontrerFiche(index);
