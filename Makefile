@@ -57,7 +57,7 @@ SANITIZE = build-sanitize
 SAN_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 .PHONY: test-sanitize
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug \
+	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DTIRLOU_FENETRE=ON \
 	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS) -O1" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)"
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && \
