@@ -348,6 +348,14 @@ void TestPanneaux::entreeDansLaListe()
     auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
     QTest::keyClick(w.Ctrl("txtRecherche"), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), liste);
+    // Tabbed into, the list reads its first line to a screen reader, as the
+    // current one; Enter should open it.
+    QCOMPARE(liste->currentItem()->text(), S(u"Brioche"));
+    QTest::keyClick(liste, Qt::Key_Return);
+    QEXPECT_FAIL("", "Enter acts on the selected line only, and tabbing into the list selects none", Continue);
+    QCOMPARE(Devant(w), S(u"TextGenerique"));
+    if (Texte(w)->isVisible())
+        QTest::keyClick(Texte(w), Qt::Key_Escape);
     QTest::keyClick(liste, Qt::Key_End);
     QCOMPARE(liste->selectedItems().size(), 1);
     QCOMPARE(liste->selectedItems().constFirst()->text(), S(u"Trompette"));

@@ -194,7 +194,7 @@ void TestRechercheFenetre::relancesDeLaMarche()
     Entree(w);
     QCOMPARE(w.f().RechercheIndex(), 1);
     QCOMPARE(Choisi(w), S(u"trompette"));
-    Entree(w);
+    QTest::keyClick(Saisie(w), Qt::Key_Enter); // the keypad's
     QCOMPARE(w.f().RechercheIndex(), 4);
     Choisir(w.Ctrl<QComboBox>("Recherche"), 0);
     QCOMPARE(w.f().RechercheIndex(), -1);
