@@ -1,6 +1,6 @@
-// The window at start, loading a collection by every way, the four views,
-// expand and collapse all, the drawer icons, the tree keys, the status line
-// and the progress bar: the real frmMain driven through its widgets.
+// The window at start: its title, controls, places, fonts, colours, focus
+// order, stacking and accessible names; the status line and its timer; the
+// progress bar's range. The real frmMain, driven through its widgets.
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
@@ -31,53 +31,17 @@
 
 using namespace tirlou;
 using namespace tirlou::essai;
+#include "tests/fixture/modele.h"
+
+using namespace tirlou;
+using namespace tirlou::essai;
 
 namespace {
-
-// A small collection: three titles, six entries over every view.
-QString Petite(Dossier &d, const QString &nom = QStringLiteral("petite.wzk"))
-{
-    return d.Collection(nom, {u"Albaroc", u"Bistouille", u"Cabriole"},
-                        {
-                            {.cle = u"albaroc", .genre = 0, .titre = 1, .credits = 1, .annee = 25, .chaine = 2},
-                            {.cle = u"albaroc2", .genre = 1, .titre = 1, .credits = 1, .annee = 25, .chaine = 3},
-                            {.cle = u"bistouille", .genre = 2, .titre = 2, .credits = 1, .annee = 30, .chaine = 2},
-                            {.cle = u"zinzin", .lettre = 25, .genre = 6, .etat = 1},
-                            {.cle = u"cabriole", .genre = 3, .titre = 3, .etat = 2},
-                            {.cle = u"moustique", .lettre = 12, .genre = 0, .credits = 1, .annee = 41, .chaine = 5},
-                        });
-}
-
-// The whole model, every node whether open or not: "depth\tkey\ttext" as
-// the dump tool prints the store.
-void Tout(const ModeleArbre &m, const Arbre &a, const QModelIndex &parent, int profondeur, QStringList &s)
-{
-    for (int r = 0; r < m.rowCount(parent); ++r) {
-        const QModelIndex i = m.index(r, 0, parent);
-        const int n = m.Noeud(i);
-        s << QString::number(profondeur) + u'\t' + a[n].Key + u'\t' + i.data().toString();
-        Tout(m, a, i, profondeur + 1, s);
-    }
-}
-
-QStringList Modele(Fenetre &w)
-{
-    QStringList s;
-    Tout(*static_cast<ModeleArbre *>(w.Arbre()->model()), w.f().Noeuds(), {}, 0, s);
-    return s;
-}
 
 QString Nom(QWidget *w)
 {
     QAccessibleInterface *i = QAccessible::queryAccessibleInterface(w);
     return i ? i->text(QAccessible::Name) : QString();
-}
-
-void Choisir(QComboBox *c, int index)
-{
-    // As the user does: the choice list raises its activation.
-    c->setCurrentIndex(index);
-    emit c->activated(index);
 }
 
 } // namespace
@@ -97,32 +61,8 @@ private slots:
     void superposition();
     void accessibilite();
     void bienvenueEffaceeApres2s();
-
-    void chargement_data();
-    void chargement();
-    void ligneDeCommande();
-    void dialogueAnnule();
-    void fichierVide();
-    void depots_data();
-    void depots();
-    void collectionVide();
-    void fichierIllisible();
-    void memeFichierDeuxFois();
-    void vueGardeeAuRechargement();
-
-    void vues_data();
-    void vues();
-    void modeleVerifie();
-    void deroulerContracter();
-    void deroulerContracterAutresVues();
-    void tiroirsALaMain();
-    void f5_data();
-    void f5();
-    void f1OuvreLeDialogue();
-
-    void progressionChargement();
-    void progressionDeroulerVide();
     void statutEtMinuterie();
+    void progressionDeroulerVide();
 };
 
 void TestFenetre::initTestCase()
@@ -409,467 +349,32 @@ void TestFenetre::bienvenueEffaceeApres2s()
     QVERIFY(!w.f().findChild<QTimer *>(S(u"Timer"))->isActive());
 }
 
-void TestFenetre::chargement_data()
+void TestFenetre::statutEtMinuterie()
 {
-    QTest::addColumn<QString>("voie");
-    for (const char *v : {"bouton", "menu", "ctrl+o", "f1", "depot"})
-        QTest::newRow(v) << QString::fromLatin1(v);
-}
-
-void TestFenetre::chargement()
-{
-    QFETCH(QString, voie);
-    Dossier d;
-    const QString chemin = Petite(d);
     Fenetre w;
-    w.Repondre(chemin);
-    if (voie == u"bouton")
-        QTest::mouseClick(w.Ctrl("Load"), Qt::LeftButton);
-    else if (voie == u"menu")
-        w.f().findChild<QAction *>(S(u"menuFichierCharger"))->trigger();
-    else if (voie == u"ctrl+o")
-        QTest::keyClick(w.Ctrl("Report"), Qt::Key_O, Qt::ControlModifier);
-    else if (voie == u"f1")
-        QTest::keyClick(w.Arbre(), Qt::Key_F1);
-    else
-        w.Deposer({chemin});
+    auto *timer = w.f().findChild<QTimer *>(S(u"Timer"));
+    w.f().RefreshStatus(S(u"premier"));
+    QCOMPARE(w.Statut(), S(u"premier"));
+    QCOMPARE(timer->interval(), 2500);
+    QVERIFY(timer->isActive());
+    // Without a date the labels stay.
+    QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : ---"));
 
-    QCOMPARE(w.Dialogues(), voie == u"depot" ? 0 : 1);
-    if (voie != u"depot") {
-        QCOMPARE(w.DernierTitre(), S(u"Choisissez un fichier WZK..."));
-        QCOMPARE(w.DernierFiltre(), S(u"Fichier de génériques (*.wzk)"));
-        QCOMPARE(w.DernierDossier(), QCoreApplication::applicationDirPath());
-    }
-    QCOMPARE(w.f().FichierCourant(), chemin);
-    QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : 3 (22/04/2001)"));
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 6"));
-    for (const char *nom : {"Visu", "Expand", "Collapse", "Recherche", "txtRecherche", "Report", "TreeGeneriques"})
-        QVERIFY2(w.Ctrl(nom)->isEnabled(), nom);
-    QCOMPARE(w.Arbre()->toolTip(), QString());
-    QCOMPARE(w.Ctrl<QComboBox>("Visu")->currentIndex(), 0);
-    QCOMPARE(w.Ctrl<QComboBox>("Recherche")->currentIndex(), 0);
-    QCOMPARE(w.f().RechercheIndex(), -1);
-    QVERIFY(!w.Ctrl("ProgressBar")->isVisible());
-    QVERIFY(!w.Ctrl("chkTri")->isVisible());
-    QCOMPARE(w.Statut(), S(u"Tri alphabétique terminé."));
-    QCOMPARE(QApplication::focusWidget(), w.Arbre());
-    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // A second call a second later: its text lasts 2.5 s from it.
+    QTest::qWait(1000);
+    w.f().RefreshStatus(S(u"second"));
+    QVERIFY(timer->remainingTime() > 2000);
+    QTest::qWait(1800);
+    QCOMPARE(w.Statut(), S(u"second"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 2000);
+    QVERIFY(!timer->isActive());
 
-    // What the window shows is the core's own view of the file.
-    Collection c;
-    ChargerFichier(c, chemin, SansProgression());
-    Arbre attendu;
-    TrierArbre(attendu, c, VueAlphabetique, false, SansProgression());
-    QCOMPARE(Modele(w), Dump(attendu));
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [A-Z]")}));
-}
-
-void TestFenetre::ligneDeCommande()
-{
-    Dossier d;
-    const QString chemin = Petite(d);
-    Fenetre w;
-    w.f().ChargerFichierDemande(chemin);
-    QCOMPARE(w.Dialogues(), 0);
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 6"));
-    QCOMPARE(w.Arbre()->model()->index(0, 0).data().toString(), S(u"WZKR [A-Z]"));
-
-    // A file that is not there: nothing is loaded, nothing is enabled.
-    Fenetre w2;
-    w2.f().ChargerFichierDemande(d.Chemin(S(u"absent.wzk")));
-    QCOMPARE(w2.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : ---"));
-    QVERIFY(!w2.Ctrl("Visu")->isEnabled());
-}
-
-void TestFenetre::dialogueAnnule()
-{
-    Dossier d;
-    Fenetre w;
-    w.Repondre(std::nullopt);
-    w.Ctrl<QPushButton>("Load")->click();
-    QCOMPARE(w.Dialogues(), 1);
-    QVERIFY(!w.Ctrl("Visu")->isEnabled());
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : ---"));
-    QCOMPARE(w.f().FichierCourant(), QString());
-
-    w.Charger(Petite(d));
-    const QStringList avant = Modele(w);
-    w.Repondre(std::nullopt);
-    w.Ctrl<QPushButton>("Load")->click();
-    QCOMPARE(Modele(w), avant);
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 6"));
-    QCOMPARE(w.f().FichierCourant(), Petite(d));
-}
-
-void TestFenetre::fichierVide()
-{
-    Dossier d;
-    const QString vide = d.Ecrire(S(u"vide.wzk"), QByteArray());
-    Fenetre w;
-    w.Charger(vide);
-    QVERIFY(!w.Ctrl("Visu")->isEnabled());
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : ---"));
-
-    // After a load: the collection on screen stays, the path is kept.
-    w.Charger(Petite(d));
-    const QStringList avant = Modele(w);
-    w.Charger(vide);
-    QCOMPARE(w.f().FichierCourant(), vide);
-    QCOMPARE(Modele(w), avant);
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 6"));
-}
-
-void TestFenetre::depots_data()
-{
-    QTest::addColumn<QStringList>("noms");
-    QTest::addColumn<bool>("charge");
-    QTest::newRow("X.WZK") << QStringList{S(u"X.WZK")} << true;
-    QTest::newRow("x.wzk") << QStringList{S(u"x.wzk")} << true;
-    QTest::newRow("x.wzk.bak") << QStringList{S(u"x.wzk.bak")} << false;
-    QTest::newRow("second") << QStringList{S(u"notes.txt"), S(u"x.wzk")} << false;
-    QTest::newRow("premier de deux") << QStringList{S(u"x.wzk"), S(u"notes.txt")} << true;
-    QTest::newRow("sans fichier") << QStringList{} << false;
-}
-
-void TestFenetre::depots()
-{
-    QFETCH(QStringList, noms);
-    QFETCH(bool, charge);
-    Dossier d;
-    QStringList chemins;
-    for (const QString &n : noms)
-        chemins << Petite(d, n);
-    Fenetre w;
-    w.Deposer(chemins);
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), charge ? S(u"Total : 6") : S(u"Total : ---"));
-    QCOMPARE(w.Ctrl("Visu")->isEnabled(), charge);
-
-    // A drop anywhere else loads nothing.
-    if (!charge) {
-        QVERIFY(!w.f().centralWidget()->acceptDrops());
-        for (const char *nom : {"txtRecherche", "TextGenerique", "ListGeneriques", "Visu"})
-            QVERIFY2(!w.Ctrl(nom)->acceptDrops(), nom);
-    }
-}
-
-void TestFenetre::collectionVide()
-{
-    Dossier d;
-    Fenetre w;
-    w.Charger(d.Ecrire(S(u"vide.wzk"), Fichier(2, Variant::Date(37003), {}, {})));
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 0"));
-    QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : 2 (22/04/2001)"));
-    QCOMPARE(Modele(w), QStringList({S(u"0\tRacine\tWZKR [A-Z]")}));
-    for (const char *nom : {"Visu", "Expand", "Collapse", "Recherche", "txtRecherche", "Report"})
-        QVERIFY2(w.Ctrl(nom)->isEnabled(), nom);
-    QCOMPARE(w.Statut(), S(u"Tri alphabétique terminé."));
-}
-
-void TestFenetre::fichierIllisible()
-{
-    // A folder named like a collection cannot be opened: both tables empty,
-    // version 0, the previous date kept, the controls enabled anyway.
-    Dossier d;
-    Fenetre w;
-    w.Charger(Petite(d));
-    QVERIFY(QDir(d.Chemin(QString())).mkdir(S(u"dossier.wzk")));
-    w.Deposer({d.Chemin(S(u"dossier.wzk"))});
-    QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : 0 (22/04/2001)"));
-    QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 0"));
-    QCOMPARE(Modele(w), QStringList({S(u"0\tRacine\tWZKR [A-Z]")}));
-    QVERIFY(w.Ctrl("Report")->isEnabled());
-}
-
-void TestFenetre::memeFichierDeuxFois()
-{
-    Dossier d;
-    const QString chemin = Petite(d);
-    Fenetre w;
-    w.Charger(chemin);
-    const QStringList premier = Etat(w.f().Noeuds());
-    w.Charger(chemin);
-    QCOMPARE(Etat(w.f().Noeuds()), premier);
-    QCOMPARE(w.f().Donnees().DernierGenerique, 5);
-}
-
-void TestFenetre::vueGardeeAuRechargement()
-{
-    Dossier d;
-    Fenetre w;
-    w.Charger(Petite(d));
-    Choisir(w.Ctrl<QComboBox>("Visu"), 1);
-    QTest::mouseClick(w.Ctrl("chkTri"), Qt::LeftButton);
-    QVERIFY(w.Ctrl<QCheckBox>("chkTri")->isChecked());
-    w.Charger(Petite(d, S(u"autre.wzk")));
-    QCOMPARE(w.Ctrl<QComboBox>("Visu")->currentIndex(), 1);
-    QCOMPARE(w.Arbre()->model()->index(0, 0).data().toString(), S(u"WZKR [Genre]"));
-    QCOMPARE(w.Statut(), S(u"Tri par genre terminé."));
-    // The second level is kept too.
-    QVERIFY(w.f().Noeuds().Trouver(NomsGenres[0] + u'A') >= 0);
-}
-
-void TestFenetre::vues_data()
-{
-    QTest::addColumn<int>("vue");
-    QTest::addColumn<bool>("second");
-    QTest::addColumn<QString>("racine");
-    QTest::addColumn<QString>("statut");
-    const char16_t *racines[] = {u"WZKR [A-Z]", u"WZKR [Genre]", u"WZKR [Annee]", u"WZKR [Chaine]"};
-    const char16_t *statuts[] = {u"Tri alphabétique terminé.", u"Tri par genre terminé.",
-                                 u"Tri par année terminé.", u"Tri par chaîne terminé."};
-    for (int v = 0; v < 4; ++v)
-        for (bool second : {false, true})
-            if (v > 0 || !second)
-                QTest::addRow("vue %d%s", v, second ? " second" : "") << v << second << S(racines[v]) << S(statuts[v]);
-}
-
-void TestFenetre::vues()
-{
-    QFETCH(int, vue);
-    QFETCH(bool, second);
-    QFETCH(QString, racine);
-    QFETCH(QString, statut);
-    Dossier d;
-    const QString chemin = Petite(d);
-    Fenetre w;
-    w.Charger(chemin);
-    auto *visu = w.Ctrl<QComboBox>("Visu");
-    if (vue == 0)
-        Choisir(visu, 2); // away and back
-    Choisir(visu, vue);
-    if (second)
-        QTest::mouseClick(w.Ctrl("chkTri"), Qt::LeftButton);
-
-    QCOMPARE(w.Arbre()->model()->index(0, 0).data().toString(), racine);
-    QCOMPARE(w.Statut(), statut);
-    QCOMPARE(w.Ctrl("Expand")->isEnabled(), vue == 0);
-    QCOMPARE(w.Ctrl("Collapse")->isEnabled(), vue == 0);
-    QCOMPARE(w.Ctrl("chkTri")->isVisible(), vue != 0);
-    QCOMPARE(QApplication::focusWidget(), w.Arbre());
-    QVERIFY(!w.Ctrl("ProgressBar")->isVisible());
-
-    Collection c;
-    ChargerFichier(c, chemin, SansProgression());
-    Arbre attendu;
-    TrierArbre(attendu, c, vue, second, SansProgression());
-    QCOMPARE(Modele(w), Dump(attendu));
-    // Nothing opened, nothing selected.
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|") + racine}));
-    QVERIFY(!w.Arbre()->selectionModel()->hasSelection());
-
-    // Toggling the box twice gives the same tree again.
-    if (vue > 0) {
-        const QStringList avant = Etat(w.f().Noeuds());
-        QTest::mouseClick(w.Ctrl("chkTri"), Qt::LeftButton);
-        QTest::mouseClick(w.Ctrl("chkTri"), Qt::LeftButton);
-        QCOMPARE(Etat(w.f().Noeuds()), avant);
-    }
-}
-
-void TestFenetre::modeleVerifie()
-{
-    Dossier d;
-    Fenetre w;
-    QAbstractItemModelTester testeur(w.Arbre()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    w.Charger(Petite(d));
-    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    w.Cliquer(S(u"albaroc2"));
-    QTest::mouseClick(w.Ctrl("Collapse"), Qt::LeftButton);
-    for (int v : {1, 2, 3, 0})
-        Choisir(w.Ctrl<QComboBox>("Visu"), v);
-    QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
-    QTest::keyClick(w.Arbre(), Qt::Key_F5);
-    w.Charger(d.Ecrire(S(u"vide.wzk"), Fichier(1, Variant(), {}, {})));
-}
-
-void TestFenetre::deroulerContracter()
-{
-    Dossier d;
-    Fenetre w;
-    w.Charger(d.Collection(S(u"a.wzk"), {u"Albaroc", u"1001 Grelots", u"École"},
-                           {{.cle = u"albaroc", .titre = 1},
-                            {.cle = u"grelots", .titre = 2},
-                            {.cle = u"ecole", .titre = 3},
-                            {.cle = u"zou", .lettre = 25}}));
-    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    QCOMPARE(w.Statut(), S(u"Terminée"));
-    // Letters A to Z open with every title; other first characters keep
-    // their state.
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [A-Z]"), S(u"1|1"), S(u"1|A"), S(u"2|Albaroc"),
-                                      S(u"3|Albaroc"), S(u"1|É"), S(u"1|Z"), S(u"2|Zou")}));
-    const Arbre &a = w.f().Noeuds();
-    QCOMPARE(a[a.Trouver(S(u"A"))].Image, Icone::TiroirOuvert);
-    QCOMPARE(a[a.Trouver(S(u"Titre_Albaroc"))].Image, Icone::TiroirOuvert);
-    QCOMPARE(a[a.Trouver(S(u"Racine"))].Image, Icone::Tiroir);
-    // The title under "1" was opened too, behind its closed letter.
-    QVERIFY(a[a.Trouver(S(u"Titre_1001 Grelots"))].Expanded);
-    QVERIFY(w.Arbre()->isExpanded(w.Index(S(u"Titre_1001 Grelots"))));
-
-    QTest::mouseClick(w.Ctrl("Collapse"), Qt::LeftButton);
-    QCOMPARE(w.Statut(), S(u"Terminée"));
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [A-Z]")}));
-    w.Arbre()->expand(w.Index(S(u"Racine")));
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [A-Z]"), S(u"1|1"), S(u"1|A"), S(u"1|É"), S(u"1|Z")}));
-    QCOMPARE(a[a.Trouver(S(u"A"))].Image, Icone::Tiroir);
-    QVERIFY(!a[a.Trouver(S(u"Titre_1001 Grelots"))].Expanded);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
-}
-
-void TestFenetre::deroulerContracterAutresVues()
-{
-    Dossier d;
-    Fenetre w;
-    w.Charger(Petite(d));
-    Choisir(w.Ctrl<QComboBox>("Visu"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
-    // Disabled buttons, and the commands themselves change nothing.
-    QVERIFY(!w.Ctrl("Expand")->isEnabled());
-    QMetaObject::invokeMethod(w.Ctrl<QPushButton>("Expand"), "clicked");
+    // The empty text empties the panel at once and still restarts the countdown.
+    w.f().RefreshStatus(S(u"x"));
+    w.f().RefreshStatus(QString());
     QCOMPARE(w.Statut(), QString());
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Genre]")}));
-
-    // The news view with the alphabetical view chosen: only the root moves.
-    Choisir(w.Ctrl<QComboBox>("Visu"), 0);
-    QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
-    QVERIFY(w.Ctrl("Expand")->isEnabled());
-    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]"), S(u"1|Nouveautés"), S(u"1|Corrections")}));
-    const Arbre &a = w.f().Noeuds();
-    QCOMPARE(a[a.Trouver(S(u"New"))].Image, Icone::Tiroir);
-    QTest::mouseClick(w.Ctrl("Collapse"), Qt::LeftButton);
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]")}));
-}
-
-void TestFenetre::tiroirsALaMain()
-{
-    Dossier d;
-    Fenetre w;
-    w.Charger(Petite(d));
-    QTreeView *v = w.Arbre();
-    const Arbre &a = w.f().Noeuds();
-    // The user opens nodes with the keyboard: the store follows, and the
-    // drawers of letters and titles turn.
-    w.Cliquer(S(u"Racine"));
-    QTest::keyClick(v, Qt::Key_Right);
-    QVERIFY(a[a.Trouver(S(u"Racine"))].Expanded);
-    QCOMPARE(a[a.Trouver(S(u"Racine"))].Image, Icone::Tiroir);
-    w.Cliquer(S(u"A"));
-    QTest::keyClick(v, Qt::Key_Right);
-    QCOMPARE(a[a.Trouver(S(u"A"))].Image, Icone::TiroirOuvert);
-    w.Cliquer(S(u"Titre_Albaroc"));
-    QTest::keyClick(v, Qt::Key_Right);
-    QCOMPARE(a[a.Trouver(S(u"Titre_Albaroc"))].Image, Icone::TiroirOuvert);
-    QVERIFY(w.Lignes().contains(S(u"3|Albaroc2")));
-    QTest::keyClick(v, Qt::Key_Left);
-    QCOMPARE(a[a.Trouver(S(u"Titre_Albaroc"))].Image, Icone::Tiroir);
-    QVERIFY(!a[a.Trouver(S(u"Titre_Albaroc"))].Expanded);
-
-    // The view shows the icon of the store, the selected one on a selected
-    // group; the selection is the store's.
-    const int titre = a.Trouver(S(u"Titre_Albaroc"));
-    QVERIFY(a[titre].Selected);
-    QCOMPARE(a.SelectedItem(), titre);
-    const QIcon vue = w.Index(S(u"Titre_Albaroc")).data(Qt::DecorationRole).value<QIcon>();
-    QCOMPARE(vue.pixmap(16).toImage(), IconeArbre(Icone::TiroirOuvert).pixmap(16).toImage());
-    w.Cliquer(S(u"Racine"));
-    QCOMPARE(w.Index(S(u"Titre_Albaroc")).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(),
-             IconeArbre(Icone::Tiroir).pixmap(16).toImage());
-    QCOMPARE(w.Index(S(u"albaroc")).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(),
-             IconeArbre(Icone::Texte).pixmap(16).toImage());
-}
-
-void TestFenetre::f5_data()
-{
-    QTest::addColumn<int>("vue");
-    QTest::addColumn<bool>("infos");
-    QTest::addColumn<QString>("choisi");
-    QTest::addColumn<bool>("montre");
-    QTest::newRow("entrée") << 0 << false << S(u"albaroc2") << true;
-    QTest::newRow("sans choix") << 0 << false << QString() << false;
-    QTest::newRow("groupe des infos") << 0 << true << S(u"New") << false;
-    QTest::newRow("bonus absent de la vue") << 2 << true << S(u"zinzin") << false;
-    QTest::newRow("entrée des infos") << 1 << true << S(u"cabriole") << true;
-}
-
-void TestFenetre::f5()
-{
-    QFETCH(int, vue);
-    QFETCH(bool, infos);
-    QFETCH(QString, choisi);
-    QFETCH(bool, montre);
-    Dossier d;
-    Fenetre w;
-    w.Charger(Petite(d));
-    Choisir(w.Ctrl<QComboBox>("Visu"), vue);
-    if (infos) {
-        QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
-        w.Arbre()->expandAll();
-    } else if (!choisi.isEmpty()) {
-        QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    }
-    if (!choisi.isEmpty())
-        w.Cliquer(choisi);
-    QTest::keyClick(w.Arbre(), Qt::Key_F5, Qt::ShiftModifier);
-
-    // Rebuilt: the view chosen, from the start.
-    const Arbre &a = w.f().Noeuds();
-    QCOMPARE(w.Arbre()->model()->index(0, 0).data().toString(),
-             S(std::array{u"WZKR [A-Z]", u"WZKR [Genre]", u"WZKR [Annee]", u"WZKR [Chaine]"}[vue]));
-    QCOMPARE(a.SelectedItem(), -1);
-    const int n = a.Trouver(choisi);
-    if (montre) {
-        // Its ancestors opened, scrolled into view, not selected again.
-        QVERIFY(n >= 0);
-        for (int p = a[n].Parent; p >= 0; p = a[p].Parent)
-            QVERIFY(w.Arbre()->isExpanded(w.Index(a[p].Key)));
-        QVERIFY(w.Arbre()->viewport()->rect().intersects(w.Arbre()->visualRect(w.Index(choisi))));
-    } else {
-        QCOMPARE(w.Lignes().size(), 1);
-    }
-}
-
-void TestFenetre::f1OuvreLeDialogue()
-{
-    Fenetre w;
-    w.Repondre(std::nullopt);
-    QTest::keyClick(w.Arbre(), Qt::Key_F1);
-    QCOMPARE(w.Dialogues(), 1);
-    // Only in the tree.
-    QTest::keyClick(w.Ctrl("Load"), Qt::Key_F1);
-    QCOMPARE(w.Dialogues(), 1);
-}
-
-void TestFenetre::progressionChargement()
-{
-    Dossier d;
-    const QString chemin = d.Collection(S(u"trois.wzk"), {}, {{.cle = u"un"}, {.cle = u"deux"}, {.cle = u"trois"}});
-    Fenetre w;
-    auto *barre = w.Ctrl<QProgressBar>("ProgressBar");
-    QStringList vu;
-    QObject::connect(barre, &QProgressBar::valueChanged, barre, [&](int v) {
-        vu << QStringLiteral("%1/%2%3").arg(v).arg(barre->maximum()).arg(barre->isVisible() ? S(u"+") : S(u"-"));
-    });
-    w.Charger(chemin);
-    // Loading shows 0..3 on a range of 0..3 (0 is where the bar starts),
-    // drawn while shown; the view build then counts 0..2 on 0..2.
-    QCOMPARE(vu.mid(0, 3), QStringList({S(u"1/3+"), S(u"2/3+"), S(u"3/3+")}));
-    // (the range's change and the reset to 0 come while the bar is hidden)
-    QCOMPARE(vu.mid(3).filter(S(u"+")), QStringList({S(u"1/2+"), S(u"2/2+")}));
-    QCOMPARE(vu.mid(3).filter(S(u"-")).constLast(), S(u"0/2-"));
-    QVERIFY(!barre->isVisible());
-    QCOMPARE(w.f().Progres().LireMaximum(), 2);
-    QCOMPARE(w.f().Progres().LireValeur(), 2);
-
-    // Expand all: maximum titles + 29 (here 28), full at the end.
-    vu.clear();
-    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    QCOMPARE(w.f().Progres().LireMaximum(), 28);
-    QCOMPARE(w.f().Progres().LireValeur(), 28);
-    QCOMPARE(vu.constLast(), S(u"28/28+"));
-    QTest::mouseClick(w.Ctrl("Collapse"), Qt::LeftButton);
-    QCOMPARE(w.f().Progres().LireMaximum(), 27);
-    QCOMPARE(w.f().Progres().LireValeur(), 27);
-    QVERIFY(!barre->isVisible());
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 2500);
 }
 
 void TestFenetre::progressionDeroulerVide()
@@ -901,34 +406,6 @@ void TestFenetre::progressionDeroulerVide()
         p.Valeur(i);
     QVERIFY2(changements <= 127, qPrintable(QString::number(changements)));
     QCOMPARE(barre.value(), 32768);
-}
-
-void TestFenetre::statutEtMinuterie()
-{
-    Fenetre w;
-    auto *timer = w.f().findChild<QTimer *>(S(u"Timer"));
-    w.f().RefreshStatus(S(u"premier"));
-    QCOMPARE(w.Statut(), S(u"premier"));
-    QCOMPARE(timer->interval(), 2500);
-    QVERIFY(timer->isActive());
-    // Without a date the labels stay.
-    QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : ---"));
-
-    // A second call a second later: its text lasts 2.5 s from it.
-    QTest::qWait(1000);
-    w.f().RefreshStatus(S(u"second"));
-    QVERIFY(timer->remainingTime() > 2000);
-    QTest::qWait(1800);
-    QCOMPARE(w.Statut(), S(u"second"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 2000);
-    QVERIFY(!timer->isActive());
-
-    // The empty text empties the panel at once and still restarts the countdown.
-    w.f().RefreshStatus(S(u"x"));
-    w.f().RefreshStatus(QString());
-    QCOMPARE(w.Statut(), QString());
-    QVERIFY(timer->isActive());
-    QCOMPARE(timer->interval(), 2500);
 }
 
 QTEST_MAIN(TestFenetre)
