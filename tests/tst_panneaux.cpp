@@ -1,24 +1,20 @@
-// The sheet panel, the news view on its button, the help box, the two links,
-// the banner under the pointer and quitting: the real frmMain driven through
-// its widgets. The search panel is in tst_recherche_fenetre.
+// The sheet panel and the news view on its button, and what assistive tools
+// read of the sheet and the result list: the real frmMain driven through its
+// widgets. The search panel is in tst_recherche_fenetre, the menus, links and
+// banner in tst_commandes_fenetre.
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
-#include <QUrlQuery>
 
 #include "model/collection.h"
-#include "model/reglages.h"
 #include "sheet/fiche.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/textes.h"
@@ -67,13 +63,9 @@ private slots:
 
     void informationsOrdre();
     void informationsF5EtSecondClic();
-    void informationsDerriere();
+    void reconstructionDerriere_data();
+    void reconstructionDerriere();
 
-    void aide();
-    void liens();
-    void bandeau_data();
-    void bandeau();
-    void quitter();
     void accessibilite();
 };
 
@@ -432,218 +424,59 @@ void TestPanneaux::informationsF5EtSecondClic()
     QCOMPARE(w.Ctrl<QComboBox>("Visu")->currentIndex(), 1);
 }
 
-// Built behind an open sheet or an open list, which stay in front; the view
-// shows once they are closed.
-void TestPanneaux::informationsDerriere()
+// The news view, another view or another collection, built behind an open
+// sheet or result list: what was in front stays there, unchanged, and the
+// new tree shows once it is closed.
+void TestPanneaux::reconstructionDerriere_data()
 {
-    Dossier d;
-    Fenetre w;
-    w.Charger(Riche(d));
-    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    w.DoubleCliquer(S(u"alpha"));
-    const QString fiche = Texte(w)->toPlainText();
-    QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
-    QCOMPARE(Devant(w), S(u"TextGenerique"));
-    QCOMPARE(Texte(w)->toPlainText(), fiche);
-    QTest::keyClick(Texte(w), Qt::Key_Escape);
-    QCOMPARE(Devant(w), S(u"TreeGeneriques"));
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]")}));
-
-    Choisir(w.Ctrl<QComboBox>("Visu"), 0);
-    Chercher(w, 2, S(u"soleil"));
-    QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
-    QCOMPARE(Devant(w), S(u"ListGeneriques"));
-    QCOMPARE(w.Ctrl<QLabel>("lblSomme")->text(), S(u"1"));
-    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
-    QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-    QCOMPARE(Devant(w), S(u"TreeGeneriques"));
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]")}));
-}
-
-void TestPanneaux::aide()
-{
-    Fenetre w;
-    QString titre, texte;
-    QMessageBox::Icon icone = QMessageBox::NoIcon;
-    QStringList boutons;
-    bool modale = false;
-    // The box is modal: it is read and closed from inside its own loop.
-    QTimer guetteur;
-    guetteur.setInterval(10);
-    QObject::connect(&guetteur, &QTimer::timeout, [&] {
-        auto *boite = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!boite)
-            return;
-        guetteur.stop();
-        titre = boite->windowTitle();
-        texte = boite->text();
-        icone = boite->icon();
-        modale = boite->isModal();
-        for (QAbstractButton *b : boite->buttons())
-            boutons << b->text() + u'|' + QString::number(boite->standardButton(b));
-        boite->button(QMessageBox::Ok)->click();
-    });
-    guetteur.start();
-    // Through the menu bar, as the user chooses it.
-    QMenuBar *barre = w.f().menuBar();
-    auto *aide = w.f().findChild<QAction *>(S(u"menuAide"));
-    QTest::mouseClick(barre, Qt::LeftButton, {}, barre->actionGeometry(aide).center());
-    QTRY_VERIFY(!guetteur.isActive());
-    QCOMPARE(titre, S(u"Mode d'emploi"));
-    QCOMPARE(icone, QMessageBox::Information);
-    QVERIFY(modale);
-    QCOMPARE(boutons.size(), 1);
-    QVERIFY(boutons[0].endsWith(u'|' + QString::number(QMessageBox::Ok)));
-    const QString attendu = S(u"Toute petite documentation :\r\n"
-                              u"\r\n"
-                              u" - Chargez une base (Drag'n'drop, Menu ou F1) ;\r\n"
-                              u" - Balladez-vous dans les arborescences ;\r\n"
-                              u" - Après une recherche, bouton droit pour fermer la liste ;\r\n"
-                              u" - Pour fermer les paroles bouton gauche ;\r\n"
-                              u" - Pour Copier/Coller des paroles : Shift et bouton gauche ;\r\n"
-                              u"\r\n"
-                              u" - Cliquez sur le Tirlou pour envoyer un EMail ;\r\n"
-                              u" - Cliquez sur la bannière pour accéder au site Web.\r\n"
-                              u"\r\n"
-                              u"Amusez-vous bien et dites-moi ce que vous en pensez.\r\n"
-                              u"\r\n"
-                              u"FrOuZ");
-    QCOMPARE(texte, attendu);
-    QCOMPARE(texte.split(S(u"\r\n")).size(), 14);
-    QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(w.f().isVisible());
-}
-
-void TestPanneaux::liens()
-{
-    Fenetre w;
-    QTest::mouseClick(w.Ctrl("BandeauVORP"), Qt::LeftButton);
-    QCOMPARE(w.Adresses().size(), 1);
-    QCOMPARE(w.Adresses()[0], QUrl(AdresseSite()));
-    QCOMPARE(w.Adresses()[0].toString(), AdresseSite());
-    QVERIFY(w.Adresses()[0].scheme().startsWith(S(u"http")));
-
-    QTest::mouseClick(w.Ctrl("Tirlou"), Qt::LeftButton);
-    QCOMPARE(w.Adresses().size(), 2);
-    const QUrl mail = w.Adresses()[1];
-    const QString brut = S(u"mailto:") + AdresseAuteur() + S(u"?Subject=[Tirlou 0.0 (Build 2)]");
-    QCOMPARE(mail.scheme(), S(u"mailto"));
-    QCOMPARE(mail.path(), AdresseAuteur());
-    QCOMPARE(QUrlQuery(mail).queryItemValue(S(u"Subject"), QUrl::FullyDecoded), S(u"[Tirlou 0.0 (Build 2)]"));
-    // Handed over in its safe form, which a mail program decodes back.
-    const QByteArray encode = mail.toEncoded();
-    for (char c : {' ', '[', ']'})
-        QVERIFY2(!encode.contains(c), encode.constData());
-    QCOMPARE(QUrl::fromPercentEncoding(encode), brut);
-    // Nothing else moved.
-    QVERIFY(w.f().isVisible());
-}
-
-// The banner's picture after a move over each surface, the move sent to the
-// widget the pointer is over, as the platform does.
-void TestPanneaux::bandeau_data()
-{
-    QTest::addColumn<QString>("surface");
-    QTest::addColumn<QPoint>("ou"); // in the surface; (-1, -1): its centre
-    QTest::addColumn<Qt::MouseButtons>("boutons");
-    QTest::addColumn<QString>("attendu");
-    QTest::addColumn<QString>("montre"); // the sheet or the list shown first
-    const QPoint centre(-1, -1);
-    const auto l = [](const char *nom, const char *surface, QPoint ou, Qt::MouseButtons b, const char *attendu,
-                      const char *montre = "") {
-        QTest::newRow(nom) << QString::fromLatin1(surface) << ou << b << QString::fromLatin1(attendu)
-                           << QString::fromLatin1(montre);
-    };
-    // The five surfaces that restore picture 1.
-    l("fond", "fond", QPoint(2, 2), Qt::NoButton, "vorp1");
-    l("fond à droite", "fond", QPoint(540, 300), Qt::NoButton, "vorp1");
-    l("Horizontal", "Horizontal", QPoint(520, 8), Qt::NoButton, "vorp1");
-    l("lblCopyright", "lblCopyright", centre, Qt::NoButton, "vorp1");
-    l("lblTotal", "lblTotal", centre, Qt::NoButton, "vorp1");
-    l("lblVersion", "lblVersion", centre, Qt::NoButton, "vorp1");
-    l("lblVersion, bouton tenu", "lblVersion", centre, Qt::LeftButton, "vorp1");
-    // Every other control leaves the banner as it is.
-    l("arbre", "TreeGeneriques", centre, Qt::NoButton, "vorp2");
-    l("arbre, bouton tenu", "TreeGeneriques", centre, Qt::LeftButton, "vorp2");
-    l("Tirlou", "Tirlou", centre, Qt::NoButton, "vorp2");
-    l("Vertical", "Vertical", QPoint(110, 100), Qt::NoButton, "vorp2");
-    l("Fun", "Fun", centre, Qt::NoButton, "vorp2");
-    l("lblSomme", "lblSomme", centre, Qt::NoButton, "vorp2");
-    l("Load", "Load", centre, Qt::NoButton, "vorp2");
-    l("txtRecherche", "txtRecherche", centre, Qt::NoButton, "vorp2");
-    l("StatusBar", "StatusBar", centre, Qt::NoButton, "vorp2");
-    l("fiche", "TextGenerique", centre, Qt::NoButton, "vorp2", "fiche");
-    l("fiche, bouton tenu", "TextGenerique", centre, Qt::LeftButton, "vorp2", "fiche");
-    l("liste", "ListGeneriques", centre, Qt::NoButton, "vorp2", "liste");
-    l("liste, bouton tenu", "ListGeneriques", centre, Qt::LeftButton, "vorp2", "liste");
-}
-
-void TestPanneaux::bandeau()
-{
-    QFETCH(QString, surface);
-    QFETCH(QPoint, ou);
-    QFETCH(Qt::MouseButtons, boutons);
-    QFETCH(QString, attendu);
-    QFETCH(QString, montre);
-    Dossier d;
-    Fenetre w;
-    w.Charger(Riche(d));
-    if (montre == u"fiche") {
-        QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-        w.DoubleCliquer(S(u"zeta"));
-    } else if (montre == u"liste") {
-        Chercher(w, 1, S(u"ette"));
+    QTest::addColumn<QString>("devant");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("racine");
+    for (const char *devant : {"TextGenerique", "ListGeneriques"}) {
+        const QString d = QString::fromLatin1(devant);
+        QTest::addRow("%s, infos", devant) << d << S(u"infos") << S(u"WZKR [Infos]");
+        QTest::addRow("%s, vue", devant) << d << S(u"vue") << S(u"WZKR [Genre]");
+        QTest::addRow("%s, chargement", devant) << d << S(u"chargement") << S(u"WZKR [A-Z]");
     }
-    QWidget *banniere = w.Ctrl("BandeauVORP");
-    QCOMPARE(banniere->property("nom").toString(), S(u"vorp1"));
-    QWidget *fond = w.f().centralWidget();
-    const auto bouger = [&](QWidget *s, QPoint p, Qt::MouseButtons b) {
-        if (p == QPoint(-1, -1))
-            p = s->rect().center();
-        // The deepest widget under that point of the window gets the move.
-        const QPoint dansFenetre = s->mapTo(&w.f(), p);
-        QWidget *cible = w.f().childAt(dansFenetre);
-        if (!cible)
-            cible = &w.f();
-        const QPoint local = cible->mapFrom(&w.f(), dansFenetre);
-        QMouseEvent e(QEvent::MouseMove, QPointF(local), QPointF(cible->mapToGlobal(local)), Qt::NoButton, b,
-                      Qt::NoModifier);
-        QCoreApplication::sendEvent(cible, &e);
-        return cible;
-    };
-
-    bouger(banniere, QPoint(-1, -1), Qt::NoButton);
-    QCOMPARE(banniere->property("nom").toString(), S(u"vorp2"));
-    QWidget *s = surface == u"fond" ? fond : w.Ctrl(surface.toLatin1().constData());
-    QVERIFY(s);
-    QWidget *cible = bouger(s, ou, boutons);
-    QVERIFY2(cible == s || s->isAncestorOf(cible), qPrintable(cible->objectName()));
-    if (surface == u"fond")
-        QCOMPARE(cible, fond);
-    if (attendu == u"vorp1")
-        QVERIFY2(s->hasMouseTracking(), "moves without a button never reach it");
-    // The window's filter takes every move it sees on the tree, the search
-    // box, the list and the sheet for one over a restoring surface.
-    for (const char *faute : {"arbre, bouton tenu", "txtRecherche", "fiche, bouton tenu", "liste, bouton tenu"})
-        QEXPECT_FAIL(faute, "moves over the controls the window filters restore picture 1", Continue);
-    QCOMPARE(banniere->property("nom").toString(), attendu);
-    // The highlight comes back on the banner whatever came before.
-    bouger(banniere, QPoint(5, 5), Qt::NoButton);
-    QCOMPARE(banniere->property("nom").toString(), S(u"vorp2"));
 }
 
-void TestPanneaux::quitter()
+void TestPanneaux::reconstructionDerriere()
 {
+    QFETCH(QString, devant);
+    QFETCH(QString, action);
+    QFETCH(QString, racine);
+    Dossier d;
     Fenetre w;
-    QVERIFY(w.f().isVisible());
-    auto *quitter = w.f().findChild<QAction *>(S(u"menuFichierQuitter"));
-    QCOMPARE(quitter->text(), S(u"&Quitter"));
-    quitter->trigger();
-    QVERIFY(!w.f().isVisible());
-    // The test program itself goes on: its event loops still run.
-    bool tique = false;
-    QTimer::singleShot(0, [&] { tique = true; });
-    QTRY_VERIFY(tique);
+    w.Charger(Riche(d));
+    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
+    if (devant == u"TextGenerique") {
+        QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
+        w.DoubleCliquer(S(u"alpha"));
+    } else {
+        Chercher(w, 2, S(u"soleil"));
+    }
+    const QString fiche = Texte(w)->toPlainText();
+    if (action == u"infos") {
+        QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
+    } else if (action == u"vue") {
+        Choisir(w.Ctrl<QComboBox>("Visu"), 1);
+    } else {
+        w.Charger(d.Collection(S(u"autre.wzk"), {}, {{.cle = u"nouveau"}}));
+        QVERIFY(w.f().Noeuds().Trouver(S(u"nouveau")) >= 0);
+    }
+    QCOMPARE(Devant(w), devant);
+    QCOMPARE(Texte(w)->toPlainText(), fiche);
+    if (action != u"infos")
+        QCOMPARE(QApplication::focusWidget()->objectName(), devant); // so that its keys still work
+    if (devant == u"TextGenerique") {
+        QTest::keyClick(Texte(w), Qt::Key_Escape);
+    } else {
+        QCOMPARE(w.Ctrl<QLabel>("lblSomme")->text(), S(u"1"));
+        QCOMPARE(liste->item(0)->text(), S(u"Alpha"));
+        QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    }
+    QCOMPARE(Devant(w), S(u"TreeGeneriques"));
+    QCOMPARE(w.Lignes(), QStringList({S(u"0|") + racine}));
 }
 
 void TestPanneaux::accessibilite()
