@@ -4,6 +4,7 @@
 // banner in tst_commandes_fenetre.
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTest>
 #include <QTreeView>
 
@@ -236,6 +238,14 @@ void TestPanneaux::fermer()
         QVERIFY(t->isVisible());
         QCOMPARE(t->textCursor().selectionStart(), 0);
         QCOMPARE(t->textCursor().selectionEnd(), vingtieme.position());
+        // What was selected is copied, and the sheet stays.
+        QApplication::clipboard()->clear();
+        QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+        const QString copie = QApplication::clipboard()->text();
+        QCOMPARE(copie, t->textCursor().selection().toPlainText());
+        QVERIFY(SheetDe(w, S(u"zeta")).startsWith(copie));
+        QCOMPARE(copie.count(u'\n'), 19);
+        QVERIFY(t->isVisible());
     }
     // Still closes as usual afterwards.
     QTest::keyClick(t, Qt::Key_Escape);
