@@ -3,6 +3,7 @@
 // Backspace, the field chooser and a right press on the list, in the real
 // frmMain driven through its widgets.
 #include <QApplication>
+#include <QCollator>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +251,9 @@ void TestRechercheFenetre::listes()
         QCOMPARE(Devant(w), S(u"ListGeneriques"));
         QVERIFY(!w.Arbre()->isVisible());
         QCOMPARE(Items(w), noms);
+        // In the tree's order, checked with a French collation made here.
+        for (int i = 1; i < noms.size(); ++i)
+            QVERIFY2(Francais().compare(noms[i - 1], noms[i]) <= 0, qPrintable(noms[i]));
         const QString nombre = QString::number(noms.size());
         QCOMPARE(Somme(w), nombre);
         QCOMPARE(w.Statut(), nombre + S(u" éléments sélectionnés."));
