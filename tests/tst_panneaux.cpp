@@ -37,7 +37,7 @@ QPlainTextEdit *Texte(Fenetre &w) { return w.Ctrl<QPlainTextEdit>("TextGenerique
 
 // What the window shows for `cle`'s entry: its sheet from the core, with the
 // lines the text box keeps (it holds paragraphs, not their CR LF).
-QString SheetDe(Fenetre &w, const QString &cle)
+QString FicheDe(Fenetre &w, const QString &cle)
 {
     const int i = IndexDeNom(w.f().Donnees(), cle);
     if (i < 0)
@@ -144,7 +144,7 @@ void TestPanneaux::ouvrirDepuisLArbre()
     QCOMPARE(Devant(w), S(u"TextGenerique"));
     QVERIFY(t->isVisible());
     QVERIFY(!w.Arbre()->isVisible());
-    QCOMPARE(t->toPlainText(), SheetDe(w, fiche));
+    QCOMPARE(t->toPlainText(), FicheDe(w, fiche));
     QCOMPARE(t->verticalScrollBar()->value(), 0);
     QCOMPARE(t->textCursor().position(), 0);
     QCOMPARE(QApplication::focusWidget(), t);
@@ -243,7 +243,7 @@ void TestPanneaux::fermer()
         QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
         const QString copie = QApplication::clipboard()->text();
         QCOMPARE(copie, t->textCursor().selection().toPlainText());
-        QVERIFY(SheetDe(w, S(u"zeta")).startsWith(copie));
+        QVERIFY(FicheDe(w, S(u"zeta")).startsWith(copie));
         QCOMPARE(copie.count(u'\n'), 19);
         QVERIFY(t->isVisible());
     }
@@ -296,7 +296,7 @@ void TestPanneaux::ficheDepuisLaListe()
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ou);
         QCOMPARE(Devant(w), S(u"TextGenerique"));
-        QCOMPARE(t->toPlainText(), SheetDe(w, S(u"écurette")));
+        QCOMPARE(t->toPlainText(), FicheDe(w, S(u"écurette")));
         QVERIFY(liste->isVisible());
         QCOMPARE(QApplication::focusWidget(), t);
         if (parSouris)
@@ -334,7 +334,7 @@ void TestPanneaux::listeSansChoix()
         const QPoint ou = liste->visualItemRect(liste->item(0)).center();
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ou);
-        QCOMPARE(Texte(w)->toPlainText(), SheetDe(w, S(u"allumette")));
+        QCOMPARE(Texte(w)->toPlainText(), FicheDe(w, S(u"allumette")));
         QTest::keyClick(Texte(w), Qt::Key_Escape);
     }
 }
@@ -363,13 +363,13 @@ void TestPanneaux::entreeDansLaListe()
     QCOMPARE(liste->selectedItems().constFirst()->text(), S(u"Trompette"));
     QTest::keyClick(liste, Qt::Key_Return);
     QCOMPARE(Devant(w), S(u"TextGenerique"));
-    QCOMPARE(Texte(w)->toPlainText(), SheetDe(w, S(u"trompette")));
+    QCOMPARE(Texte(w)->toPlainText(), FicheDe(w, S(u"trompette")));
     QTest::keyClick(Texte(w), Qt::Key_Escape);
     QCOMPARE(QApplication::focusWidget(), liste);
     // Up to the first line, the keypad's Enter.
     QTest::keyClick(liste, Qt::Key_Home);
     QTest::keyClick(liste, Qt::Key_Enter);
-    QCOMPARE(Texte(w)->toPlainText(), SheetDe(w, S(u"brioche")));
+    QCOMPARE(Texte(w)->toPlainText(), FicheDe(w, S(u"brioche")));
 }
 
 // Each sheet replaces the whole text and shows from its first line, however
@@ -384,7 +384,7 @@ void TestPanneaux::chaqueFicheDuDebut()
     QVERIFY(t->isReadOnly());
     for (const char16_t *cle : {u"zeta", u"alpha", u"zeta"}) {
         w.DoubleCliquer(S(cle));
-        QCOMPARE(t->toPlainText(), SheetDe(w, S(cle)));
+        QCOMPARE(t->toPlainText(), FicheDe(w, S(cle)));
         QCOMPARE(t->verticalScrollBar()->value(), 0);
         QCOMPARE(t->textCursor().position(), 0);
         QCOMPARE(t->cursorForPosition(QPoint(2, 2)).blockNumber(), 0); // the top line
@@ -393,7 +393,7 @@ void TestPanneaux::chaqueFicheDuDebut()
         QTest::keyClicks(t, S(u"xyz"));
         QTest::keyClick(t, Qt::Key_Backspace);
         QTest::keyClick(t, Qt::Key_Delete);
-        QCOMPARE(t->toPlainText(), SheetDe(w, S(cle)));
+        QCOMPARE(t->toPlainText(), FicheDe(w, S(cle)));
         QTest::keyClick(t, Qt::Key_Escape);
     }
 }
@@ -503,7 +503,7 @@ void TestPanneaux::accessibilite()
     QVERIFY(fiche->state().focused);
     QAccessibleTextInterface *texte = fiche->textInterface();
     QVERIFY(texte);
-    QCOMPARE(texte->text(0, texte->characterCount()), SheetDe(w, S(u"alpha")));
+    QCOMPARE(texte->text(0, texte->characterCount()), FicheDe(w, S(u"alpha")));
     QTest::keyClick(Texte(w), Qt::Key_Escape);
 
     Chercher(w, 1, S(u"ette"));
