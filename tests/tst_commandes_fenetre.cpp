@@ -198,10 +198,6 @@ void TestCommandes::bandeau()
         QCOMPARE(cible, fond);
     if (attendu == u"vorp1")
         QVERIFY2(s->hasMouseTracking(), "moves without a button never reach it");
-    // The window's filter takes every move it sees on the tree, the search
-    // box, the list and the sheet for one over a restoring surface.
-    for (const char *faute : {"arbre, bouton tenu", "txtRecherche", "fiche, bouton tenu", "liste, bouton tenu"})
-        QEXPECT_FAIL(faute, "moves over the controls the window filters restore picture 1", Continue);
     QCOMPARE(banniere->property("nom").toString(), attendu);
     // The highlight comes back on the banner whatever came before.
     bouger(banniere, QPoint(5, 5), Qt::NoButton);

@@ -354,7 +354,6 @@ void TestPanneaux::entreeDansLaListe()
     // current one; Enter should open it.
     QCOMPARE(liste->currentItem()->text(), S(u"Brioche"));
     QTest::keyClick(liste, Qt::Key_Return);
-    QEXPECT_FAIL("", "Enter acts on the selected line only, and tabbing into the list selects none", Continue);
     QCOMPARE(Devant(w), S(u"TextGenerique"));
     if (Texte(w)->isVisible())
         QTest::keyClick(Texte(w), Qt::Key_Escape);

@@ -366,9 +366,11 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
             const auto *m = static_cast<QMouseEvent *>(evenement);
             if (!fond_->childAt(m->position().toPoint()))
                 BandeauVORP_->setNom(QStringLiteral("vorp1"));
-        } else {
+        } else if (objet == Horizontal_ || objet == lblCopyright_ || objet == lblTotal_
+                   || objet == lblVersion_) {
             BandeauVORP_->setNom(QStringLiteral("vorp1"));
         }
+        // Moves over the other controls leave the banner as it is.
         return false;
     }
     if (objet == TreeGeneriques_ && type == QEvent::KeyPress)
@@ -402,6 +404,10 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
         // that the list can be used from the keyboard.
         const int touche = static_cast<QKeyEvent *>(evenement)->key();
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            // The line the keyboard is on is the one read out, selected or
+            // not (tabbing into the list selects none).
+            if (QListWidgetItem *courant = ListGeneriques_->currentItem())
+                courant->setSelected(true);
             ListGeneriques_DblClick();
             return true;
         }
@@ -483,96 +489,6 @@ void FrmMain::Focus()
         ListGeneriques_->setFocus();
     else
         TreeGeneriques_->setFocus();
-}
-
-// The tree.
-
-// A rebuild makes the tree visible again; a sheet or a result list that is
-// shown stays in front of it.
-void FrmMain::TrierArbre()
-{
-    TreeGeneriques_->setVisible(true);
-    modele_->DebutReconstruction();
-    tirlou::TrierArbre(arbre_, collection_, Visu_->currentIndex(), chkTri_->isChecked(), progression_,
-                       *this);
-    modele_->FinReconstruction();
-}
-
-void FrmMain::Visu_Click() { TrierArbre(); }
-
-void FrmMain::chkTri_Click()
-{
-    if (Visu_->currentIndex() > 0)
-        TrierArbre();
-}
-
-void FrmMain::Expand_Click()
-{
-    modele_->DebutDeploiements();
-    ToutDerouler(arbre_, collection_, Visu_->currentIndex(), progression_, *this);
-    modele_->FinDeploiements();
-}
-
-void FrmMain::Collapse_Click()
-{
-    modele_->DebutDeploiements();
-    ToutContracter(arbre_, collection_, Visu_->currentIndex(), progression_, *this);
-    modele_->FinDeploiements();
-}
-
-void FrmMain::Report_Click()
-{
-    TreeGeneriques_->setVisible(true);
-    modele_->DebutReconstruction();
-    AfficherInformations(arbre_, collection_);
-    modele_->FinReconstruction();
-}
-
-// Applies every opening of the store to the view in one pass: the view lays
-// itself out once instead of once per node.
-void FrmMain::AppliquerDeploiements()
-{
-    synchronisation_ = true;
-    TreeGeneriques_->setUpdatesEnabled(false);
-    TreeGeneriques_->collapseAll();
-    QVector<int> racinesOuvertes;
-    for (int n = 0; n < arbre_.Count(); ++n) {
-        if (!arbre_[n].Expanded)
-            continue;
-        if (arbre_[n].Parent < 0)
-            racinesOuvertes.append(n);
-        else
-            TreeGeneriques_->expand(modele_->IndexDe(n));
-    }
-    for (int n : racinesOuvertes)
-        TreeGeneriques_->expand(modele_->IndexDe(n));
-    TreeGeneriques_->setUpdatesEnabled(true);
-    synchronisation_ = false;
-}
-
-bool FrmMain::TreeGeneriques_KeyDown(QKeyEvent *evenement)
-{
-    switch (evenement->key()) {
-    case Qt::Key_F1:
-        menuFichierCharger_Click();
-        return true;
-    case Qt::Key_F5: {
-        const int choisi = arbre_.SelectedItem();
-        const QString cle = choisi >= 0 ? arbre_[choisi].Key : QString();
-        TrierArbre();
-        // A key the rebuilt view lacks (or no selection): the rebuild alone.
-        const int n = choisi >= 0 ? arbre_.Trouver(cle) : -1;
-        if (n >= 0)
-            arbre_.EnsureVisible(n);
-        return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        TreeGeneriques_DblClick();
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace tirlou

@@ -3,8 +3,9 @@
 // The handlers are thin: they call the core, then set the widgets' states.
 //
 // The handlers live beside what they serve: loading in load/chargement.cpp,
-// the sheet panel in window/panneaufiche.cpp, the search panel in
-// window/panneaurecherche.cpp; the rest here.
+// the tree in window/panneauarbre.cpp, the sheet panel in
+// window/panneaufiche.cpp, the search panel in window/panneaurecherche.cpp;
+// the menus, the links and the banner in window/fenetre.cpp.
 #pragma once
 
 #include <QMainWindow>
@@ -79,7 +80,7 @@ private:
     void BandeauVORP_Click();
     void Tirlou_Click();
 
-    // The tree (views, expand and collapse all, keys).
+    // The tree (window/panneauarbre.cpp): views, expand and collapse all, keys.
     void TrierArbre();
     void Visu_Click();
     void chkTri_Click();
