@@ -50,6 +50,7 @@ private slots:
     void tiroirsALaMain();
     void f5_data();
     void f5();
+    void reconstructionDerriereLaFiche();
 };
 
 void TestVuesFenetre::initTestCase()
@@ -276,6 +277,27 @@ void TestVuesFenetre::f5()
     } else {
         QCOMPARE(w.Lignes().size(), 1);
     }
+}
+
+// A rebuild while a sheet is shown: the tree is rebuilt behind it, the sheet
+// stays in front and keeps the keyboard, so that Escape still closes it.
+void TestVuesFenetre::reconstructionDerriereLaFiche()
+{
+    Dossier d;
+    Fenetre w;
+    w.Charger(Petite(d));
+    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
+    w.DoubleCliquer(S(u"albaroc2"));
+    auto *fiche = w.Ctrl<QPlainTextEdit>("TextGenerique");
+    QVERIFY(fiche->isVisible());
+    Choisir(w.Ctrl<QComboBox>("Visu"), 2);
+    QCOMPARE(w.Arbre()->model()->index(0, 0).data().toString(), S(u"WZKR [Annee]"));
+    QVERIFY(fiche->isVisible());
+    QVERIFY(w.Arbre()->isVisible()); // behind the sheet
+    QCOMPARE(QApplication::focusWidget(), fiche);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!fiche->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w.Arbre());
 }
 
 QTEST_MAIN(TestVuesFenetre)
