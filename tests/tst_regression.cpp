@@ -10,6 +10,8 @@
 #include "model/lecture.h"
 #include "model/progression.h"
 #include "sheet/fiche.h"
+#include "tree/arbre.h"
+#include "tree/vues.h"
 
 using namespace tirlou;
 
@@ -93,7 +95,7 @@ private slots:
         QTest::addColumn<QString>("fichier");
         const QStringList fichiers = QDir(QStringLiteral(TIRLOU_CORPUS))
                                          .entryList({QStringLiteral("*.wzk")}, QDir::Files, QDir::Name);
-        QVERIFY(fichiers.size() >= 12);
+        QVERIFY(fichiers.size() >= 13);
         for (const QString &f : fichiers)
             QTest::newRow(qPrintable(f)) << f;
     }
@@ -125,6 +127,49 @@ private slots:
         const QString fiche = FicheTexte(c, 0);
         QVERIFY2(fiche.contains(QStringLiteral(" : FR3, TF1, Canal Jimmy\r\n")), qPrintable(fiche));
         QVERIFY(fiche.contains(QStringLiteral("Origine : Japon")));
+    }
+
+    // Damaged values of a sound structure are filed apart: the entry lands
+    // in the "???" group of the genre, year and channel views, and its title
+    // index past the table gives it no node in the alphabetical view; its
+    // sheet leaves out what names nothing and goes on.
+    void valeursAbimees_data()
+    {
+        QTest::addColumn<int>("vue");
+        QTest::addColumn<QString>("groupe");
+        QTest::newRow("alphabetical") << int(VueAlphabetique) << QString();
+        QTest::newRow("genre") << int(VueGenre) << QStringLiteral("???");
+        QTest::newRow("year") << int(VueAnnee) << QStringLiteral("???_");
+        QTest::newRow("channel") << int(VueChaine) << QStringLiteral("???");
+    }
+
+    void valeursAbimees()
+    {
+        QFETCH(int, vue);
+        QFETCH(QString, groupe);
+        Collection c;
+        const RapportLecture r = ChargerFichier(c, Corpus(QStringLiteral("valeurs-abimees.wzk")), SansProgression());
+        QCOMPARE(int(r.Cause), int(Arret::Aucun));
+        QCOMPARE(c.DernierGenerique, 1);
+
+        Arbre arbre;
+        TrierArbre(arbre, c, vue, false, SansProgression());
+        const int n = arbre.Trouver(QStringLiteral("abimee"));
+        if (groupe.isEmpty()) {
+            QCOMPARE(n, -1);
+        } else {
+            QVERIFY(n >= 0);
+            QCOMPARE(arbre[arbre[n].Parent].Key, groupe);
+            QCOMPARE(arbre[arbre[n].Parent].Text, QStringLiteral("???"));
+        }
+        // The sound entry after it is filed as usual.
+        QVERIFY(arbre.Trouver(QStringLiteral("saine")) >= 0);
+
+        const QString fiche = FicheTexte(c, 0);
+        QVERIFY(fiche.startsWith(QStringLiteral("            The FrOuZ")));
+        QVERIFY(fiche.contains(QStringLiteral(u"VALEURS ABÎMÉES\r\n")));
+        QVERIFY(fiche.contains(QStringLiteral(u"Interprète(s) : Chorale\r\n")));
+        QVERIFY(fiche.contains(QStringLiteral("Site web d'origine -> ")));
     }
 
     // A folder whose name looks like a collection cannot be read as a file:
