@@ -39,7 +39,16 @@ void Retirer(qint64 n) { courant.fetch_sub(n, std::memory_order_relaxed); }
 
 } // namespace
 
+// gcc says it builds with the address checker one way, clang another.
 #if defined(__SANITIZE_ADDRESS__)
+#define TIRLOU_ADRESSES_VERIFIEES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIRLOU_ADRESSES_VERIFIEES 1
+#endif
+#endif
+
+#ifdef TIRLOU_ADRESSES_VERIFIEES
 // The address checker owns malloc: count through its hooks instead.
 extern "C" {
 int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
