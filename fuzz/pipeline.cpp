@@ -46,7 +46,7 @@ bool Vide(const Generique &g)
 }
 
 // Drops the records that cannot hold a byte of the file, but the first one.
-template <typename T> void Rogner(QVector<T> &table, int &dernier, qsizetype garde)
+template <typename T> void Rogner(Table<T> &table, int &dernier, qsizetype garde)
 {
     if (table.size() <= garde)
         return;

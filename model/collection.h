@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "model/table.h"
+
 namespace tirlou {
 
 using Texte1252 = QByteArray;
@@ -128,8 +130,8 @@ struct Generique {
 struct Collection {
     // The file's bytes; the records' texts point into them. Never modified.
     QByteArray Octets;
-    QVector<Titre> Titres;
-    QVector<Generique> Generiques;
+    Table<Titre> Titres;
+    Table<Generique> Generiques;
     // Last valid indexes; -1 when the table is empty.
     int DernierTitre = -1;
     int DernierGenerique = -1;

@@ -213,6 +213,12 @@ void LireGenerique(Lecteur &l, Generique &g)
 
 int DernierIndex(qint16 lu) { return lu < -1 ? -1 : lu; }
 
+// The fewest bytes a record takes in a file: a title is two empty texts; an
+// entry, its texts empty, its date variant of the empty kind, every byte
+// list never sized and its lone numbers.
+constexpr qsizetype kPlusPetitTitre = 4;
+constexpr qsizetype kPlusPetitGenerique = 68;
+
 } // namespace
 
 RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &progression)
@@ -236,23 +242,23 @@ RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &pro
     const qint16 dernierTitre = l.Entier16();
     c.DernierTitre = l.Rapport().Cause == Arret::Aucun ? DernierIndex(dernierTitre) : -1;
 
-    // The tables are sized at once: growing them by resize() rounds the block
-    // up to a power of two, which made 32,768 entries take 32 MiB, not 21.
-    // Once reading has stopped, every later record keeps the empty value it
-    // was made with: a header may announce 32,768 records in a file of a few
-    // bytes, and reading each of them as empty only made loading slower.
-    c.Titres = QVector<Titre>(c.DernierTitre + 1);
-    for (Titre &t : c.Titres)
-        if (!l.Arrete())
-            LireTitre(l, t);
+    // Only the records the file holds are stored: once reading has stopped,
+    // every later record is empty, and a header may announce 32,768 of them
+    // in a file of a few bytes. The storage is sized at once, for as many
+    // records as the bytes left could hold, so that it never grows by
+    // doubling.
+    const auto place = [&](qsizetype plusPetit) { return (c.Octets.size() - l.Position()) / plusPetit + 1; };
+    c.Titres = Table<Titre>(c.DernierTitre + 1, place(kPlusPetitTitre));
+    for (int i = 0; i <= c.DernierTitre && !l.Arrete(); ++i)
+        LireTitre(l, c.Titres.Ecrire(i));
 
     progression.Maximum(c.DernierGenerique + 1);
-    c.Generiques = QVector<Generique>(c.DernierGenerique + 1);
+    c.Generiques = Table<Generique>(c.DernierGenerique + 1, place(kPlusPetitGenerique));
     int lus = 0;
-    for (Generique &g : c.Generiques) {
+    for (; lus <= c.DernierGenerique; ++lus) {
         if (!l.Arrete())
-            LireGenerique(l, g);
-        progression.Valeur(++lus);
+            LireGenerique(l, c.Generiques.Ecrire(lus));
+        progression.Valeur(lus + 1);
     }
 
     c.VersionBase = version;

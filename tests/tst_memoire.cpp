@@ -212,14 +212,18 @@ private slots:
         QVERIFY(crete > octets.size()); // the counter sees the file's bytes at least
 
         const qint64 borne = 4 * qint64(octets.size()) + 16 * MiB;
-        const qint64 tables = qint64(c.Titres.size()) * qint64(sizeof(Titre))
-                              + qint64(c.Generiques.size()) * qint64(sizeof(Generique));
-        qInfo("file %lld bytes, peak %lld bytes (%.2f MiB), announced tables %lld bytes, bound %lld",
-              qint64(octets.size()), crete, double(crete) / MiB, tables, borne);
-        // Nothing a length field says is allocated beyond the file.
-        QVERIFY2(crete <= borne + tables, qPrintable(QString::number(crete)));
-        if (tables > borne)
-            QEXPECT_FAIL("", "the announced tables alone pass the bound", Continue);
+        qInfo("file %lld bytes, peak %lld bytes (%.2f MiB), records stored %lld of %lld, bound %lld",
+              qint64(octets.size()), crete, double(crete) / MiB,
+              qint64(c.Titres.Stockes() + c.Generiques.Stockes()),
+              qint64(c.Titres.size() + c.Generiques.size()), borne);
+        // The tables answer for every announced index, but only the records
+        // the file holds take memory.
+        QCOMPARE(c.Titres.size(), c.DernierTitre + 1);
+        QCOMPARE(c.Generiques.size(), c.DernierGenerique + 1);
+        QVERIFY(c.Titres.Stockes() <= octets.size() / 4 + 1);
+        QVERIFY(c.Generiques.Stockes() <= octets.size() / 68 + 1);
+        // Nothing a length field or a record count says is allocated beyond
+        // what the file holds.
         QVERIFY2(crete <= borne, qPrintable(QString::number(crete)));
     }
 };

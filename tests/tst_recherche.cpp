@@ -330,7 +330,7 @@ void TestRecherche::progression()
 void TestRecherche::texteUnicode()
 {
     Collection c = Petite();
-    c.Generiques[2].Paroles = Cp(u"prix : 10 € — ŒUF");
+    c.Generiques.Ecrire(2).Paroles = Cp(u"prix : 10 € — ŒUF");
     const auto chercher = [&](const QString &s, int mode) {
         return Rechercher(c, QStringView(s), -1, mode, SansProgression());
     };
