@@ -31,7 +31,7 @@ public:
     // Records `0 .. Stockes() - 1` are kept; the others are empty.
     qsizetype Stockes() const { return stockes_.size(); }
 
-    const T &operator[](qsizetype i) const { return i < stockes_.size() ? stockes_[i] : Vide(); }
+    const T &operator[](qsizetype i) const { return i >= 0 && i < stockes_.size() ? stockes_[i] : Vide(); }
     T value(qsizetype i) const { return i >= 0 && i < taille_ ? (*this)[i] : T(); }
     const T &first() const { return (*this)[0]; }
     const T &last() const { return (*this)[taille_ - 1]; }
