@@ -23,7 +23,9 @@
 #include "model/progression.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
+#include "tests/fixture/arbres.h"
 #include "tests/fixture/fenetre.h"
+#include "tests/fixture/modele.h"
 #include "tree/navigation.h"
 #include "tree/vues.h"
 #include "window/modelearbre.h"
@@ -32,44 +34,6 @@ using namespace tirlou;
 using namespace tirlou::essai;
 
 namespace {
-
-// Every node under `noeuds` in the order shown: "depth TAB key TAB text".
-void Store(const Arbre &a, const QVector<int> &noeuds, int profondeur, QStringList &s)
-{
-    for (int n : noeuds) {
-        s << QString::number(profondeur) + u'\t' + a[n].Key + u'\t' + a[n].Text;
-        Store(a, a.Enfants(n), profondeur + 1, s);
-    }
-}
-QStringList Store(const Arbre &a)
-{
-    QStringList s;
-    Store(a, a.Racines(), 0, s);
-    return s;
-}
-
-// The same read through the window's model, open or not.
-void Modele(const ModeleArbre &m, const Arbre &a, const QModelIndex &parent, int profondeur,
-            QStringList &s)
-{
-    for (int r = 0; r < m.rowCount(parent); ++r) {
-        const QModelIndex i = m.index(r, 0, parent);
-        s << QString::number(profondeur) + u'\t' + a[m.Noeud(i)].Key + u'\t' + i.data().toString();
-        Modele(m, a, i, profondeur + 1, s);
-    }
-}
-QStringList Modele(Fenetre &w)
-{
-    QStringList s;
-    Modele(*static_cast<ModeleArbre *>(w.Arbre()->model()), w.f().Noeuds(), {}, 0, s);
-    return s;
-}
-
-void Choisir(QComboBox *c, int index)
-{
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-}
 
 // Every node the store keeps open is open on screen, and only those.
 bool OuverturesMontrees(Fenetre &w)
@@ -146,9 +110,9 @@ private slots:
                 }
                 Arbre attendu;
                 TrierArbre(attendu, lu, vue, chkTri->isChecked(), SansProgression());
-                const QStringList noeuds = Store(attendu);
+                const QStringList noeuds = Dump(attendu);
                 QVERIFY(!noeuds.isEmpty() && noeuds.first().startsWith(u"0\tRacine\t"));
-                QCOMPARE(Store(w.f().Noeuds()), noeuds);
+                QCOMPARE(Dump(w.f().Noeuds()), noeuds);
                 QCOMPARE(Modele(w), noeuds);
             }
             if (chkTri->isChecked())
@@ -200,8 +164,8 @@ private slots:
         QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
         Arbre nouvelles;
         AfficherInformations(nouvelles, lu);
-        QCOMPARE(Store(w.f().Noeuds()), Store(nouvelles));
-        QCOMPARE(Modele(w), Store(nouvelles));
+        QCOMPARE(Dump(w.f().Noeuds()), Dump(nouvelles));
+        QCOMPARE(Modele(w), Dump(nouvelles));
     }
 };
 
