@@ -8,6 +8,7 @@
 #include "tests/fixture/arbres.h"
 #include "tests/fixture/textes.h"
 #include "tree/arbre.h"
+#include "tree/collation.h"
 
 using namespace tirlou;
 using essai::Francais;
@@ -300,6 +301,10 @@ void TestArbre::egalitesDeCollation()
         if (premier.isEmpty())
             premier = vus;
         QVERIFY2(vus == premier, qPrintable(ordre.join(u',') + S(u" -> ") + vus.join(u',')));
+        // A list sorted at once (search results) comes out in the tree's order.
+        QStringList tries = ordre;
+        TrierNoms(tries);
+        QCOMPARE(tries, vus);
     } while (std::next_permutation(ordre.begin(), ordre.end()));
     // Texts equal for the collation stay side by side.
     for (qsizetype k = 1; k < premier.size(); ++k)

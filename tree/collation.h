@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QCollator;
 
@@ -12,5 +13,8 @@ namespace tirlou {
 const QCollator &CollationNoms();
 // < 0, 0 or > 0; 0 only for identical texts.
 int ComparerNoms(const QString &a, const QString &b);
+// Sorts `noms` in that order. Each name's sort key is made once, so that a
+// list of thousands of names (a search's results) sorts fast.
+void TrierNoms(QStringList &noms);
 
 } // namespace tirlou

@@ -1,8 +1,5 @@
 // The search panel: Enter in the search text searches the chosen field,
 // selecting the next hit in the tree ("Fichier") or listing every hit.
-#include <algorithm>
-
-#include <QCollator>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,35 +14,6 @@
 #include "window/fenetre.h"
 
 namespace tirlou {
-
-namespace {
-
-// The display names in the tree's order: French, case-insensitive, ties
-// broken by the characters. Sort keys are made once per name: a listing can
-// hold thousands of them.
-void TrierNoms(QStringList &noms)
-{
-    const QCollator &collation = CollationNoms();
-    struct Cle {
-        QCollatorSortKey tri;
-        int rang;
-    };
-    std::vector<Cle> cles;
-    cles.reserve(size_t(noms.size()));
-    for (int i = 0; i < noms.size(); ++i)
-        cles.push_back({collation.sortKey(noms[i]), i});
-    std::stable_sort(cles.begin(), cles.end(), [&noms](const Cle &a, const Cle &b) {
-        const int r = a.tri.compare(b.tri);
-        return r != 0 ? r < 0 : QString::compare(noms[a.rang], noms[b.rang], Qt::CaseSensitive) < 0;
-    });
-    QStringList tries;
-    tries.reserve(noms.size());
-    for (const Cle &c : cles)
-        tries.append(noms[c.rang]);
-    noms = std::move(tries);
-}
-
-} // namespace
 
 // The search text lower-cased, accented capitals too, as the fields are.
 QString FrmMain::TexteCherche() const { return Minuscules(txtRecherche_->text()); }
