@@ -91,10 +91,7 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
 void FrmMain::ChargerBase()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    TreeGeneriques_->setVisible(true);
-    modele_->DebutReconstruction();
-    arbre_.Clear();
-    modele_->FinReconstruction();
+    Reconstruire([this] { arbre_.Clear(); });
     collection_.DernierGenerique = -1;
     collection_.DernierTitre = -1;
     RefreshStatus(QStringLiteral("Chargement en cours..."));

@@ -8,6 +8,8 @@
 // the menus, the links and the banner in window/fenetre.cpp.
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QString>
 
@@ -81,6 +83,7 @@ private:
     void Tirlou_Click();
 
     // The tree (window/panneauarbre.cpp): views, expand and collapse all, keys.
+    void Reconstruire(const std::function<void()> &construire);
     void TrierArbre();
     void Visu_Click();
     void chkTri_Click();

@@ -13,15 +13,23 @@
 
 namespace tirlou {
 
-// A rebuild makes the tree visible again; a sheet or a result list that is
-// shown stays in front of it.
-void FrmMain::TrierArbre()
+// A rebuild makes the tree visible again (a sheet or a result list that is
+// shown stays in front of it), and the view reads the new nodes once, at the
+// end, instead of once per node.
+void FrmMain::Reconstruire(const std::function<void()> &construire)
 {
     TreeGeneriques_->setVisible(true);
     modele_->DebutReconstruction();
-    tirlou::TrierArbre(arbre_, collection_, Visu_->currentIndex(), chkTri_->isChecked(), progression_,
-                       *this);
+    construire();
     modele_->FinReconstruction();
+}
+
+void FrmMain::TrierArbre()
+{
+    Reconstruire([this] {
+        tirlou::TrierArbre(arbre_, collection_, Visu_->currentIndex(), chkTri_->isChecked(),
+                           progression_, *this);
+    });
 }
 
 void FrmMain::Visu_Click() { TrierArbre(); }
@@ -48,10 +56,7 @@ void FrmMain::Collapse_Click()
 
 void FrmMain::Report_Click()
 {
-    TreeGeneriques_->setVisible(true);
-    modele_->DebutReconstruction();
-    AfficherInformations(arbre_, collection_);
-    modele_->FinReconstruction();
+    Reconstruire([this] { AfficherInformations(arbre_, collection_); });
 }
 
 // Applies every opening of the store to the view in one pass: the view lays
