@@ -99,6 +99,56 @@ const Texte1252 *ChampRecherche(const Generique &g, int mode)
     }
 }
 
+namespace {
+
+// What decides a hit: the search text once prepared, then one test a field.
+class Critere {
+public:
+    Critere(QByteArrayView chaine, int mode)
+        : mode_(mode),
+          aiguille_(FaireAiguille(chaine)),
+          // "_" + field contains the text either inside the field, or at its
+          // very start when the text begins with "_" (the rest is then a prefix).
+          ancre_(!chaine.isEmpty() && chaine[0] == '_'),
+          suite_(FaireAiguille(ancre_ ? chaine.sliced(1) : QByteArrayView()))
+    {
+    }
+
+    bool Touche(const Generique &g) const
+    {
+        const Texte1252 *champ = ChampRecherche(g, mode_);
+        return champ && Touche(QByteArrayView(*champ));
+    }
+
+    bool Touche(QByteArrayView champ) const
+    {
+        // An empty field is prepared as "_" for modes 0..2, as nothing for the others.
+        if (champ.isEmpty() && mode_ > ModeParoles)
+            return false;
+        const auto *h = reinterpret_cast<const unsigned char *>(champ.data());
+        const qsizetype n = champ.size();
+        return (AuDebut(h, n)) || Contient(h, n, aiguille_);
+    }
+
+    // True when the text, "_" and all, matches the prepared field's start.
+    bool AuDebut(const unsigned char *h, qsizetype n) const
+    {
+        return ancre_ && suite_.possible && suite_.n <= n && EgalMinuscules(h, suite_.d, suite_.n);
+    }
+
+    int Mode() const { return mode_; }
+    const Aiguille &Texte() const { return aiguille_; }
+    const Aiguille &Suite() const { return suite_; }
+
+private:
+    int mode_;
+    Aiguille aiguille_;
+    bool ancre_;
+    Aiguille suite_;
+};
+
+} // namespace
+
 int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mode,
                Progression &progression)
 {
@@ -111,26 +161,10 @@ int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mod
         return position;
     }
 
-    const Aiguille aiguille = FaireAiguille(chaine);
-    // "_" + field contains the text either inside the field, or at its very
-    // start when the text begins with "_" (the rest is then a prefix).
-    const bool ancre = !chaine.isEmpty() && chaine[0] == '_';
-    const Aiguille suite = FaireAiguille(ancre ? chaine.sliced(1) : QByteArrayView());
-    const bool videPrepare = mode <= ModeParoles; // empty field: "_" for 0..2, nothing else
-
+    const Critere critere(chaine, mode);
     for (int i = std::max(position, -1) + 1; i <= dernier; ++i) {
         progression.Valeur(i);
-        const Texte1252 *champ = ChampRecherche(c.Generiques[i], mode);
-        if (!champ)
-            continue;
-        if (champ->isEmpty() && !videPrepare)
-            continue;
-        const auto *h = reinterpret_cast<const unsigned char *>(champ->constData());
-        const qsizetype n = champ->size();
-        const bool touche = (ancre && suite.possible && suite.n <= n
-                             && EgalMinuscules(h, suite.d, suite.n))
-                            || Contient(h, n, aiguille);
-        if (touche) {
+        if (critere.Touche(c.Generiques[i])) {
             progression.Visible(false);
             return i;
         }
@@ -148,6 +182,62 @@ int Rechercher(const Collection &c, QStringView chaine, int position, int mode,
         return Rechercher(c, QByteArrayView(), position, -1, progression);
     }
     return Rechercher(c, QByteArrayView(octets), position, mode, progression);
+}
+
+QVector<int> Touches(const Collection &c, QByteArrayView chaine, int mode, Progression &progression)
+{
+    const int dernier = c.DernierGenerique;
+    progression.Valeur(0);
+    progression.Maximum(dernier + 1);
+    progression.Visible(true);
+    QVector<int> touches;
+    const Critere critere(chaine, mode);
+    for (int i = 0; i <= dernier; ++i) {
+        progression.Valeur(i);
+        if (critere.Touche(c.Generiques[i]))
+            touches.append(i);
+    }
+    progression.Visible(false);
+    return touches;
+}
+
+QVector<int> Touches(const Collection &c, QStringView chaine, int mode, Progression &progression)
+{
+    QByteArray octets;
+    if (!Encoder1252(chaine, octets))
+        return Touches(c, QByteArrayView(), -1, progression);
+    return Touches(c, QByteArrayView(octets), mode, progression);
+}
+
+QVector<Occurrence> Occurrences(QByteArrayView champ, QByteArrayView chaine, int mode)
+{
+    const Critere critere(chaine, mode);
+    if (mode < ModeFichier || mode > ModeEditeur || !critere.Touche(champ))
+        return {};
+    const auto *h = reinterpret_cast<const unsigned char *>(champ.data());
+    const qsizetype n = champ.size();
+    QVector<Occurrence> occurrences;
+    qsizetype i = 0;
+    // The prepared field's "_" can only be matched by the text's own
+    // leading "_": that match covers the field's first bytes.
+    if (critere.AuDebut(h, n)) {
+        occurrences.append({0, critere.Suite().n});
+        i = critere.Suite().n;
+    }
+    const Aiguille &a = critere.Texte();
+    if (a.n == 0) {
+        // The empty text matches everywhere and marks nothing.
+        if (occurrences.isEmpty())
+            occurrences.append({0, 0});
+        return occurrences;
+    }
+    for (; i + a.n <= n; ++i) {
+        if (EgalMinuscules(h + i, a.d, a.n)) {
+            occurrences.append({i, a.n});
+            i += a.n - 1;
+        }
+    }
+    return occurrences;
 }
 
 } // namespace tirlou

@@ -3,6 +3,7 @@
 
 #include <QByteArrayView>
 #include <QStringView>
+#include <QVector>
 
 #include "model/collection.h"
 
@@ -39,6 +40,29 @@ int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mod
 // Windows-1252 matches nothing.
 int Rechercher(const Collection &c, QStringView chaine, int position, int mode,
                Progression &progression);
+
+// Every entry whose field `mode` matches `chaine` as Rechercher decides, in
+// index order: one pass over the entries, for the listings.
+//
+// Progress: maximum = number of entries, shown when the pass starts, value =
+// index of the entry examined, hidden when it ends.
+QVector<int> Touches(const Collection &c, QByteArrayView chaine, int mode, Progression &progression);
+QVector<int> Touches(const Collection &c, QStringView chaine, int mode, Progression &progression);
+
+// A stretch of a field's bytes.
+struct Occurrence {
+    qsizetype Debut = 0;
+    qsizetype Longueur = 0;
+    bool operator==(const Occurrence &) const = default;
+};
+
+// Where `chaine` (lower-cased, as for Rechercher) matches in `champ`, the
+// field that mode `mode` searches: the stretches of the field, in order and
+// without overlap. A field has one exactly when Rechercher takes its entry
+// for a hit. A match of a text starting with "_" at the prepared field's
+// start covers the field's first bytes, the "_" standing for the start
+// itself; the empty text gives one empty stretch at 0.
+QVector<Occurrence> Occurrences(QByteArrayView champ, QByteArrayView chaine, int mode);
 
 // The field that mode `mode` searches, or nothing for a mode outside 0..6.
 const Texte1252 *ChampRecherche(const Generique &g, int mode);

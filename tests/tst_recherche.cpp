@@ -12,6 +12,14 @@
 using namespace tirlou;
 using tirlou::essai::Cp;
 
+namespace tirlou {
+// Shown when a comparison fails.
+char *toString(const Occurrence &o)
+{
+    return QTest::toString(QStringLiteral("%1+%2").arg(o.Debut).arg(o.Longueur));
+}
+} // namespace tirlou
+
 namespace {
 
 // Records what the search does with the progress indicator.
@@ -114,6 +122,21 @@ int Reference(const Collection &c, const QByteArray &chaine, int position, int m
     }
 }
 
+// The stretches of the prepared text that hold `chaine`, found one after
+// another with QByteArray::indexOf and given back in the field's bytes.
+QVector<Occurrence> OccurrencesReference(const QByteArray &champ, const QByteArray &chaine, int mode)
+{
+    if (mode < 0 || mode > 6 || (champ.isEmpty() && mode >= 3))
+        return {};
+    const QByteArray prepare = QByteArray("_") + Minuscules1252(champ);
+    if (chaine.isEmpty())
+        return prepare.contains(chaine) ? QVector<Occurrence>{{0, 0}} : QVector<Occurrence>{};
+    QVector<Occurrence> r;
+    for (qsizetype p = prepare.indexOf(chaine); p >= 0; p = prepare.indexOf(chaine, p + chaine.size()))
+        r.append(p == 0 ? Occurrence{0, chaine.size() - 1} : Occurrence{p - 1, chaine.size()});
+    return r;
+}
+
 QByteArray Octets(std::initializer_list<unsigned char> l)
 {
     QByteArray r;
@@ -140,6 +163,9 @@ private slots:
     void texteUnicode();
     void majusculesDansChaine_data();
     void majusculesDansChaine();
+    void occurrences_data();
+    void occurrences();
+    void touchesEnUnePasse();
     void commeLaReference_data();
     void commeLaReference();
 };
@@ -374,6 +400,60 @@ void TestRecherche::majusculesDansChaine()
 
 // The fast scan against the plain one, on random fields and needles over a
 // small alphabet where case pairs, accents, '_' and line ends all occur.
+void TestRecherche::occurrences_data()
+{
+    QTest::addColumn<QByteArray>("champ");
+    QTest::addColumn<QByteArray>("chaine");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QVector<Occurrence>>("attendu");
+
+    using V = QVector<Occurrence>;
+    QTest::newRow("twice in one line") << QByteArray("la la") << QByteArray("la") << 2 << V{{0, 2}, {3, 2}};
+    QTest::newRow("no overlap") << QByteArray("aaaa") << QByteArray("aa") << 2 << V{{0, 2}, {2, 2}};
+    QTest::newRow("capitals in the field") << Cp(u"Été ÉTÉ") << Cp(u"été") << 1 << V{{0, 3}, {4, 3}};
+    QTest::newRow("'_' anchors at the start") << QByteArray("Lala") << QByteArray("_la") << 1 << V{{0, 2}};
+    QTest::newRow("'_' not inside") << QByteArray("olala") << QByteArray("_la") << 1 << V{};
+    QTest::newRow("'_' alone: the start") << QByteArray("ab") << QByteArray("_") << 1 << V{{0, 0}};
+    QTest::newRow("'_' then a literal one") << QByteArray("ab_ab") << QByteArray("_ab") << 1
+                                            << V{{0, 2}, {2, 3}};
+    QTest::newRow("across CR LF: no match") << QByteArray("fin\r\ndebut") << QByteArray("fin debut") << 2 << V{};
+    QTest::newRow("CR LF searched as such") << QByteArray("fin\r\ndebut") << QByteArray("n\r\nd") << 2
+                                            << V{{2, 4}};
+    QTest::newRow("a capital in the text never matches") << QByteArray("La") << QByteArray("La") << 1 << V{};
+    QTest::newRow("empty performer: nothing") << QByteArray() << QByteArray("_") << 3 << V{};
+    QTest::newRow("empty title: the prepared '_'") << QByteArray() << QByteArray("_") << 1 << V{{0, 0}};
+    QTest::newRow("empty text") << QByteArray("abc") << QByteArray() << 2 << V{{0, 0}};
+    QTest::newRow("mode outside the fields") << QByteArray("abc") << QByteArray("a") << 7 << V{};
+}
+
+void TestRecherche::occurrences()
+{
+    QFETCH(QByteArray, champ);
+    QFETCH(QByteArray, chaine);
+    QFETCH(int, mode);
+    QFETCH(QVector<Occurrence>, attendu);
+    QCOMPARE(OccurrencesReference(champ, chaine, mode), attendu);
+    QCOMPARE(Occurrences(champ, chaine, mode), attendu);
+}
+
+void TestRecherche::touchesEnUnePasse()
+{
+    const Collection c = Petite();
+    for (const QByteArray &chaine : {QByteArray("a"), QByteArray("_"), QByteArray("zz"), Cp(u"été")}) {
+        for (int mode = -1; mode <= 7; ++mode) {
+            Enregistreur e;
+            QCOMPARE(Touches(c, QByteArrayView(chaine), mode, e), Toutes(c, chaine, mode));
+            // One pass: shown once, every entry examined, hidden at the end.
+            QCOMPARE(e.evenements, (QStringList{QStringLiteral("max 8"), QStringLiteral("show"),
+                                                QStringLiteral("hide")}));
+            QCOMPARE(e.valeurs, (QList<int>{0, 0, 1, 2, 3, 4, 5, 6, 7}));
+        }
+    }
+    QCOMPARE(Touches(c, QStringView(u"été"), 1, SansProgression()), (QVector<int>{3, 5}));
+    QCOMPARE(Touches(c, QStringView(u"☃"), 2, SansProgression()), QVector<int>{});
+    QCOMPARE(Touches(Collection(), QByteArrayView("_"), 1, SansProgression()), QVector<int>{});
+}
+
 void TestRecherche::commeLaReference_data()
 {
     QTest::addColumn<bool>("majuscules");
@@ -466,6 +546,13 @@ void TestRecherche::commeLaReference()
                 ++comparaisons;
                 if (attendu >= 0 && attendu <= c.DernierGenerique)
                     ++touches;
+            }
+            // The one-pass listing and the match places say the same.
+            QCOMPARE(Touches(c, QByteArrayView(chaine), mode, SansProgression()), Toutes(c, chaine, mode));
+            for (const Generique &e : g) {
+                const QByteArray f = Champ(e, std::min(mode, 6));
+                const QVector<Occurrence> o = Occurrences(f, chaine, mode);
+                QCOMPARE(o, OccurrencesReference(f, chaine, mode));
             }
         }
     }
