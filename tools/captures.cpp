@@ -4,10 +4,12 @@
 //   tirlou-captures FOLDER SAMPLE [SUFFIX]
 //
 // Writes FOLDER/demarrage SUFFIX.png (the window at start), alphabetique
-// (SAMPLE loaded, the alphabetical view expanded), fiche (an entry's sheet)
-// and recherche (the result list of a search in the lyrics). Run it under a
+// (SAMPLE loaded, the alphabetical view expanded), fiche (an entry's sheet),
+// recherche (the result list of a search in the lyrics) and genre (the view
+// by genre with its second alphabetical sort, where that check box shows). Run it under a
 // display server (xvfb-run); QT_SCALE_FACTOR=2 gives the 2x pictures.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -80,5 +82,15 @@ int main(int argc, char *argv[])
     QTest::keyClicks(texte, QStringLiteral("soleil"));
     QTest::keyClick(texte, Qt::Key_Return);
     ok = Enregistrer(fenetre, nom("recherche")) && ok;
+
+    // Back to the tree, the view by genre, the second sort ticked.
+    texte->clear();
+    auto *visu = fenetre.findChild<QComboBox *>(QStringLiteral("Visu"));
+    visu->setCurrentIndex(1);
+    emit visu->activated(1);
+    fenetre.findChild<QCheckBox *>(QStringLiteral("chkTri"))->click();
+    arbre->expand(arbre->model()->index(0, 0));
+    arbre->expand(arbre->model()->index(0, 0, arbre->model()->index(0, 0)));
+    ok = Enregistrer(fenetre, nom("genre")) && ok;
     return ok ? 0 : 1;
 }

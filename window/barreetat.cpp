@@ -1,5 +1,6 @@
 #include "window/barreetat.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,12 +22,21 @@ BarreEtat::BarreEtat(QWidget *parent)
     status_->setText(QStringLiteral("Bienvenue dans Tirlou !"));
     status_->setToolTip(QStringLiteral("Status du programme."));
     status_->setIndent(2);
-    barre_->addWidget(status_, 1);
+    // Over the whole bar, not in its layout: the layout keeps a band above
+    // its items that cuts the descenders off a bar this low.
+    barre_->installEventFilter(this);
 
     timer_->setObjectName(QStringLiteral("Timer"));
     timer_->setInterval(2000);
     connect(timer_, &QTimer::timeout, this, &BarreEtat::Timer_Timer);
     timer_->start();
+}
+
+bool BarreEtat::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == barre_ && evenement->type() == QEvent::Resize)
+        status_->setGeometry(barre_->rect());
+    return QObject::eventFilter(objet, evenement);
 }
 
 QLabel *BarreEtat::Panneau(const QString &cle) const

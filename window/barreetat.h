@@ -27,6 +27,9 @@ public:
     // loop waiting, and restarts a 2,500 ms countdown.
     void Afficher(const QString &texte);
 
+protected:
+    bool eventFilter(QObject *objet, QEvent *evenement) override;
+
 private:
     void Timer_Timer();
 

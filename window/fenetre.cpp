@@ -24,6 +24,7 @@
 #include "model/reglages.h"
 #include "tree/navigation.h"
 #include "window/barreetat.h"
+#include "window/controles.h"
 #include "window/images.h"
 #include "window/modelearbre.h"
 #include "window/ouverture.h"
@@ -150,6 +151,11 @@ void FrmMain::Construire()
     lblCopyright_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     const QFont petitGras = Police(QStringLiteral("MS Sans Serif"), 8.25, true);
+    // The two labels leave a pixel between them: filled with their blue, so
+    // that they read as one band.
+    auto *joint = new QWidget(fond_);
+    joint->setGeometry(Twips(180, 4920, 975, 255).right() + 1, 4920 / 15, 1, 255 / 15);
+    Couleurs(joint, QColor(0x00, 0x00, 0xFF), Qt::white);
     lblCount_ = new QLabel(QStringLiteral(u"Résultat :"), fond_);
     placer(lblCount_, "lblCount", Twips(180, 4920, 975, 255));
     lblCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -159,6 +165,9 @@ void FrmMain::Construire()
         l->setFont(petitGras);
         Couleurs(l, QColor(0x00, 0x00, 0xFF), Qt::white);
     }
+    // A space between "Résultat :" and the count, taken from the label's
+    // side: the count keeps all its room.
+    lblCount_->setIndent(QFontMetrics(petitGras).horizontalAdvance(u' '));
     Fun_ = new QLabel(QStringLiteral("Tirlou PR2"), fond_);
     placer(Fun_, "Fun", Twips(60, 6120, 1695, 375));
     Fun_->setAlignment(Qt::AlignCenter);
@@ -217,15 +226,30 @@ void FrmMain::Construire()
     bouton(Expand_, "Expand", 2340, QStringLiteral(u"&Dérouler"));
     bouton(Collapse_, "Collapse", 2640, QStringLiteral("&Contracter"));
     bouton(Report_, "Report", 2940, QStringLiteral("&Informations"));
-    chkTri_ = new QCheckBox(QStringLiteral(u"Second tri alphabétique"), fond_);
+    auto *tri = new CaseACocher(QStringLiteral(u"Second tri alphabétique"), fond_);
+    tri->setWordWrap(true);
+    // The old toolkit's own default face, a little smaller: two lines of it
+    // fit the 25 pixels of the box, descenders too (at 8.25 pt they need 26;
+    // this desktop's larger default font needs 28 and more width).
+    tri->setFont(Police(QStringLiteral("MS Sans Serif"), 7.5));
+    chkTri_ = tri;
     placer(chkTri_, "chkTri", Twips(240, 3480, 1275, 375));
     Couleurs(chkTri_, QColor(0x00, 0x00, 0xFF), Qt::white);
+    {
+        // The square is white with a black mark, seen on the blue back.
+        QPalette p = chkTri_->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        p.setColor(QPalette::Text, Qt::black);
+        chkTri_->setPalette(p);
+    }
     chkTri_->hide();
     Recherche_ = new QComboBox(fond_);
     placer(Recherche_, "Recherche", Twips(180, 4140, 1350, 330));
     Recherche_->setToolTip(QStringLiteral("Choisissez un type de tri"));
     Recherche_->setAccessibleName(QStringLiteral("Champ de recherche"));
+    auto *styleChoix = new StyleChoix(this);
     for (QComboBox *c : {Visu_, Recherche_}) {
+        c->setStyle(styleChoix);
         c->setFont(arial);
         c->setEditable(false);
         Couleurs(c, Qt::black, Qt::white);
