@@ -168,6 +168,10 @@ void FrmMain::Construire()
     // A space between "Résultat :" and the count, taken from the label's
     // side: the count keeps all its room.
     lblCount_->setIndent(QFontMetrics(petitGras).horizontalAdvance(u' '));
+    // Read as one thing by a screen reader: the count is labelled by
+    // "Résultat :" (the buddy gives both labels the relation; with no
+    // mnemonic in the text it makes no shortcut).
+    lblCount_->setBuddy(lblSomme_);
     Fun_ = new QLabel(QStringLiteral("Tirlou PR2"), fond_);
     placer(Fun_, "Fun", Twips(60, 6120, 1695, 375));
     Fun_->setAlignment(Qt::AlignCenter);
@@ -322,16 +326,18 @@ void FrmMain::Brancher()
         TreeGeneriques_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
         synchronisation_ = false;
     });
-    connect(TreeGeneriques_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &courant) {
-                if (synchronisation_)
-                    return;
-                const int n = modele_->Noeud(courant);
-                if (n >= 0)
-                    arbre_.SetSelected(n, true);
-                else if (arbre_.SelectedItem() >= 0)
-                    arbre_.SetSelected(arbre_.SelectedItem(), false);
-            });
+    // What the view selects, not its current row: the view makes a row
+    // current without selecting it when it takes the focus with none.
+    connect(TreeGeneriques_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (synchronisation_)
+            return;
+        const QModelIndexList choisis = TreeGeneriques_->selectionModel()->selectedIndexes();
+        const int n = choisis.isEmpty() ? -1 : modele_->Noeud(choisis.constFirst());
+        if (n >= 0)
+            arbre_.SetSelected(n, true);
+        else if (arbre_.SelectedItem() >= 0)
+            arbre_.SetSelected(arbre_.SelectedItem(), false);
+    });
     connect(TreeGeneriques_, &QTreeView::doubleClicked, this, &FrmMain::TreeGeneriques_DblClick);
 
     // Keys, mouse presses, drops and the moves that turn the banner.
@@ -424,9 +430,17 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
         }
     }
     if (objet == ListGeneriques_ && type == QEvent::KeyPress) {
-        // Beyond the mouse: Enter opens the chosen line's sheet too, so
-        // that the list can be used from the keyboard.
+        // Beyond the mouse: Enter opens the chosen line's sheet too, and
+        // Escape leaves the list, so that it can be used from the keyboard.
         const int touche = static_cast<QKeyEvent *>(evenement)->key();
+        if (touche == Qt::Key_Escape) {
+            // As a right press does: the keyboard's way back to the tree.
+            TreeGeneriques_->setVisible(true);
+            lblSomme_->setText(QStringLiteral("---"));
+            ListGeneriques_->setVisible(false);
+            TreeGeneriques_->setFocus();
+            return true;
+        }
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
             // The line the keyboard is on is the one read out, selected or
             // not (tabbing into the list selects none).
