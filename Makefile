@@ -20,9 +20,16 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-build: deps
-	cmake -S . -B $(BUILD)
+# Quiet: the makes that CMake runs below this one name no folders.
+MAKEFLAGS += --no-print-directory
+
+build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Configured once; after that cmake --build configures again by itself
+# whenever a CMake input changes.
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD)
 
 # The Debian package, $(BUILD)/tirlou_<version>_<arch>.deb (CPack).
 package: build
