@@ -153,11 +153,12 @@ void FrmMain::Construire()
     const QFont petitGras = Police(QStringLiteral("MS Sans Serif"), 8.25, true);
     // The two labels leave a pixel between them: filled with their blue, so
     // that they read as one band.
+    const QRect placeCompte = Twips(180, 4920, 975, 255);
     auto *joint = new QWidget(fond_);
-    joint->setGeometry(Twips(180, 4920, 975, 255).right() + 1, 4920 / 15, 1, 255 / 15);
+    joint->setGeometry(placeCompte.right() + 1, placeCompte.top(), 1, placeCompte.height());
     Couleurs(joint, QColor(0x00, 0x00, 0xFF), Qt::white);
     lblCount_ = new QLabel(QStringLiteral(u"Résultat :"), fond_);
-    placer(lblCount_, "lblCount", Twips(180, 4920, 975, 255));
+    placer(lblCount_, "lblCount", placeCompte);
     lblCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSomme_ = new QLabel(QStringLiteral("---"), fond_);
     placer(lblSomme_, "lblSomme", Twips(1170, 4920, 375, 255));
