@@ -205,6 +205,8 @@ int Mesurer(const QString &chemin, int repetitions)
         f->ChargerFichierDemande(chemin);
         PeindreEtAttendre(*f);
     }, repetitions, [&] { f = NouvelleFenetre(); });
+    // The bridge connects to the accessibility bus once the event loop has run.
+    std::printf("A\t%s\n", QAccessible::isActive() ? "on" : "off");
     Figure("window: load + alphabetical view", fenetre, "headless load + alphabetical view",
            chargementVue, "<= 1.5x");
 
@@ -263,6 +265,7 @@ struct Releve {
     QStringList cles;
     QMap<QString, QStringList> figures;  // key -> seconds, unit, unit seconds, target
     QStringList textes;
+    QString accessibilite;               // "on" or "off"
     QList<QStringList> memoire;          // step, resident, anonymous, peak
     QString erreur;
 };
@@ -288,6 +291,8 @@ Releve Executer(const QString &programme, const QProcessEnvironment &env, const 
         if (sorte == u"R" && champs.size() == 5) {
             r.cles << champs[0];
             r.figures[champs[0]] = champs.mid(1);
+        } else if (sorte == u"A" && champs.size() == 1) {
+            r.accessibilite = champs[0];
         } else if (sorte == u"T" && champs.size() == 1) {
             r.textes << champs[0];
         } else if (sorte == u"M" && champs.size() == 4) {
@@ -302,6 +307,10 @@ void Imprimer(const QStringList &noms, const QList<Releve> &releves, qint64 tail
     std::printf("%-56s", "");
     for (const QString &n : noms)
         std::printf(" %22s", n.toUtf8().constData());
+    std::printf("\n");
+    std::printf("%-56s", "accessibility");
+    for (const Releve &r : releves)
+        std::printf(" %22s", r.accessibilite.toUtf8().constData());
     std::printf("\n");
     for (const QString &cle : releves.first().cles) {
         std::printf("%-56s", cle.toUtf8().constData());

@@ -55,11 +55,29 @@ bool ServeurX::Demarrer()
     }
     affichage_ = u':' + QString::fromLatin1(numero);
 
+    // The session's own runtime folder, so that the accessibility bus does
+    // not meet another session's.
+    QProcessEnvironment envBus = QProcessEnvironment::systemEnvironment();
+    envBus.insert(QStringLiteral("XDG_RUNTIME_DIR"), dossier_.path());
+    envBus.insert(QStringLiteral("DISPLAY"), affichage_);
+    bus_.setProcessEnvironment(envBus);
     bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
                                                QStringLiteral("--print-address=1")});
     adresseBus_ = QString::fromLatin1(PremiereLigne(bus_));
     if (adresseBus_.isEmpty()) {
         erreur_ = QStringLiteral("dbus-daemon did not start (apt-get install dbus)");
+        return false;
+    }
+
+    // A desktop session runs the accessibility bus before any program
+    // starts, and Qt's bridge only looks for one that is already there.
+    QProcess lanceur;
+    lanceur.setProcessEnvironment(Environnement(false));
+    lanceur.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                                                QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                                                QStringLiteral("org.a11y.Bus.GetAddress")});
+    if (!lanceur.waitForFinished(10000) || lanceur.exitCode() != 0) {
+        erreur_ = QStringLiteral("the accessibility bus did not start (apt-get install at-spi2-core)");
         return false;
     }
 
@@ -86,6 +104,7 @@ QProcessEnvironment ServeurX::Environnement(bool accessibilite) const
     env.insert(QStringLiteral("DISPLAY"), affichage_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), adresseBus_);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dossier_.path());
     env.remove(QStringLiteral("XAUTHORITY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     if (accessibilite)
