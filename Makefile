@@ -2,6 +2,7 @@
 # make test  installs what is missing, builds, runs every test
 # make test-sanitize   the same suite built with the address and undefined-behaviour checks
 # make captures       the screenshots of docs/ (Xvfb)
+# make bench          speed and memory of the core and of the window (offscreen and X11)
 # make fuzz SECONDS=N  builds the fuzz target (clang) and fuzzes the whole pipeline for N seconds
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
@@ -42,6 +43,14 @@ captures: build
 	xvfb-run -a -s "-screen 0 1024x768x24" $(BUILD)/bin/tirlou-captures docs $(BUILD)/bin/exemple.wzk
 	QT_SCALE_FACTOR=2 xvfb-run -a -s "-screen 0 2048x1536x24" \
 	  $(BUILD)/bin/tirlou-captures docs $(BUILD)/bin/exemple.wzk @2x
+
+# The benchmarks: the core, then the window offscreen and on an X desktop of
+# its own (Xvfb, openbox, a session bus for the accessibility bridge).
+.PHONY: bench
+bench: build
+	@$(MAKE) --no-print-directory installer PAQUETS="xvfb xauth openbox dbus at-spi2-core"
+	$(BUILD)/bin/tirlou-bench
+	$(BUILD)/bin/tirlou-bench-fenetre
 
 # Installs, with apt-get, the Debian packages of $(PAQUETS) that are not there yet.
 deps:

@@ -13,7 +13,6 @@
 // A view is timed as the window needs it: built, then its first level
 // sorted and listed; groups sort when first opened. The time to sort every
 // group as well (what the dump tool prints) is given beside it.
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -26,6 +25,7 @@
 #include <QThread>
 #include <QFileInfo>
 
+#include "bench/mesure.h"
 #include "bench/synthese.h"
 #include "model/lecture.h"
 #include "search/recherche.h"
@@ -39,17 +39,7 @@ using namespace tirlou;
 
 namespace {
 
-double Secondes(const std::function<void()> &f, int repetitions)
-{
-    double meilleur = 1e30;
-    for (int r = 0; r < repetitions; ++r) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        meilleur = std::min(meilleur, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return meilleur;
-}
+using banc::Secondes;
 
 double g_octets = 0; // time of reading the bytes, the unit of every ratio
 
@@ -143,12 +133,9 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
     double paroles = 0;
     for (const QByteArray &aiguille : {QByteArray("soleil"), QByteArray("xylophone")})
     for (int mode = 0; mode <= ModeEditeur; ++mode) {
-        int touches = 0;
+        qsizetype touches = 0;
         const double s = Secondes([&] {
-            touches = 0;
-            for (int i = Rechercher(c, QByteArrayView(aiguille), -1, mode, SansProgression());
-                 i >= 0; i = Rechercher(c, QByteArrayView(aiguille), i, mode, SansProgression()))
-                ++touches;
+            touches = Touches(c, QByteArrayView(aiguille), mode, SansProgression()).size();
         }, repetitions);
         if (mode == ModeParoles)
             paroles = s;
@@ -159,23 +146,8 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
 
     // The same lyrics as a text file, one entry a line, for grep.
     const QString texte = dossier.filePath(QStringLiteral("paroles.txt"));
-    {
-        QFile f(texte);
-        f.open(QIODevice::WriteOnly);
-        for (const Generique &g : c.Generiques) {
-            f.write(g.Paroles);
-            f.write("\n");
-        }
-    }
-    const double grep = Secondes([&] {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"),
-                                         QStringLiteral("-F"), QStringLiteral("xylophone"), texte});
-        p.waitForFinished(-1);
-    }, repetitions);
+    banc::EcrireParoles(c, texte);
+    const double grep = banc::SecondesGrep(QStringLiteral("xylophone"), texte, repetitions);
     Ligne("grep -c -i -F xylophone, lyrics (LC_ALL=C)", grep);
     std::printf("%-44s %9.2f     (target <= 0.33)\n\n", "lyrics search xylophone / grep",
                 paroles / grep);

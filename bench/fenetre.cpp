@@ -1,70 +1,69 @@
 // Speed and memory of the window on the largest collection the format allows.
 //
-//   tirlou-bench-fenetre [--repetitions N]
+//   tirlou-bench-fenetre [--repetitions N] [--offscreen]
 //
-// Writes the same synthetic collection as tirlou-bench, then, in a fresh
-// child process on the offscreen platform, times what the user waits for in
-// the real window, each against the headless core doing the same work in
-// the same run (the best of N runs each):
-//   - loading the file and showing its alphabetical view (the view laid out
-//     and painted) against loading and building the view headless;
-//   - expand all and collapse all, painted, against the headless load;
-//   - a listing search in the lyrics, every hit listed, sorted and painted,
-//     against the headless search for the same text.
-// A third process measures the peak memory of the window with the
-// collection loaded and its view expanded.
-#include <chrono>
+// Writes the same synthetic collection as tirlou-bench, then measures the
+// real window frmMain on three platforms, each in fresh child processes:
+// offscreen, and on an X desktop of its own (Xvfb, openbox, the xcb
+// platform) with Qt's accessibility off and on (QAccessible::setActive and
+// the Linux bridge on a session bus, as when a screen reader runs).
+// --offscreen measures the first one only.
+//
+// Each operation is timed until the window has painted its result and the X
+// server has answered a round trip, so that work queued in the server counts,
+// and is compared with the headless core doing the same work in the same
+// process (the best of N runs each):
+//   - loading the file and showing its alphabetical view, against loading
+//     and building the view headless;
+//   - expand all and collapse all, against the headless load;
+//   - listing searches in the lyrics, for the texts of the word list whose
+//     hits come nearest to 1,400, 3,800 and 10,000 and for a letter every
+//     lyric holds, against grep -c -i -F over the same lyrics.
+// After each, the time until the window takes the next input is noted.
+// Another child process reports the memory per step: the empty window (the
+// toolkit's floor), five loads, expand all and the four listings.
 #include <cstdio>
 #include <functional>
+#include <memory>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
+#include "bench/mesure.h"
+#include "bench/serveurx.h"
 #include "bench/synthese.h"
 #include "model/lecture.h"
 #include "model/progression.h"
 #include "search/recherche.h"
+#include "tree/collation.h"
 #include "tree/vues.h"
 #include "window/fenetre.h"
 #include "window/polices.h"
 
 using namespace tirlou;
+using banc::Secondes;
 
 namespace {
 
-double Secondes(const std::function<void()> &avant, const std::function<void()> &f, int repetitions)
-{
-    double meilleur = 1e30;
-    for (int r = 0; r < repetitions; ++r) {
-        avant();
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        meilleur = std::min(meilleur, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return meilleur;
-}
+// The longest wait, after a result was painted, before the window took the
+// next event.
+double g_attenteMax = 0;
 
-void Ligne(const char *nom, double s, double unite, const char *unit, const char *cible)
-{
-    std::printf("%-52s %9.2f ms  %6.2fx %s   target %s\n", nom, s * 1000, s / unite, unit, cible);
-}
-
-void Ligne(const char *nom, double s)
-{
-    std::printf("%-52s %9.2f ms\n", nom, s * 1000);
-}
-
-// What the user sees once the event loop has run: the view laid out and painted.
+// What the user sees: the event loop has run, the views have painted, and the
+// X server has answered, so that what it still had to draw is done.
 void Peindre(FrmMain &f)
 {
     QCoreApplication::processEvents();
@@ -73,67 +72,124 @@ void Peindre(FrmMain &f)
         if (v->isVisible())
             v->viewport()->repaint();
     }
+    QGuiApplication::sync();
 }
 
-int Touches(const Collection &c, const QString &texte)
+// Peindre, then the time an event posted now waits to be handled.
+void PeindreEtAttendre(FrmMain &f)
 {
-    int n = 0;
-    for (int i = Rechercher(c, QStringView(texte), -1, ModeParoles, SansProgression()); i >= 0;
-         i = Rechercher(c, QStringView(texte), i, ModeParoles, SansProgression()))
-        ++n;
-    return n;
+    Peindre(f);
+    QElapsedTimer t;
+    t.start();
+    QEventLoop boucle;
+    QTimer::singleShot(0, &boucle, &QEventLoop::quit);
+    boucle.exec();
+    g_attenteMax = std::max(g_attenteMax, t.nsecsElapsed() / 1e9);
 }
 
-// Two words side by side in about one entry's lyrics in eight.
-QString TexteUnSurHuit(const Collection &c)
+// One figure for the parent: "R", key, seconds, unit key, unit seconds, target.
+void Figure(const char *cle, double s, const char *unite = "", double u = 0, const char *cible = "")
+{
+    std::printf("R\t%s\t%.6f\t%s\t%.6f\t%s\n", cle, s, unite, u, cible);
+    std::fflush(stdout);
+}
+
+// Texts of the lyrics search and their hit counts, nearest to each wanted count.
+QStringList TextesRecherche(const Collection &c)
 {
     const char16_t *mots[] = {u"soleil", u"dragon", u"lune", u"robot", u"trésor", u"magie", u"vent",
                               u"mer", u"et", u"le", u"la", u"un", u"des", u"pour", u"ciel", u"nuit"};
-    const double cible = (c.DernierGenerique + 1) / 8.0;
-    QString meilleur;
-    double ecart = 1e30;
-    for (const char16_t *a : mots)
-        for (const char16_t *b : mots) {
-            const QString t = QString::fromUtf16(a) + u' ' + QString::fromUtf16(b);
-            const double e = std::abs(Touches(c, t) - cible);
+    const char16_t *seuls[] = {u"étoile", u"rêve", u"héros", u"aventure", u"voyage", u"lumière", u"jour",
+                               u"ami", u"force", u"espace", u"planète", u"galaxie", u"combat", u"liberté"};
+    QStringList candidats;
+    for (const char16_t *a : seuls)
+        candidats << QString::fromUtf16(a);
+    for (const char16_t *a : mots) {
+        candidats << QString::fromUtf16(a);
+        for (const char16_t *b : mots)
+            candidats << QString::fromUtf16(a) + u' ' + QString::fromUtf16(b);
+    }
+    QStringList textes;
+    for (int voulu : {1400, 3800, 10000}) {
+        QString meilleur;
+        qsizetype ecart = 1 << 30;
+        for (const QString &t : candidats) {
+            const qsizetype e = std::abs(Touches(c, QStringView(t), ModeParoles, SansProgression()).size() - voulu);
             if (e < ecart) {
                 ecart = e;
                 meilleur = t;
             }
         }
-    return meilleur;
+        textes << meilleur;
+    }
+    // A letter every lyric holds.
+    textes << QStringLiteral("e");
+    return textes;
 }
 
-int Memoire(const QString &chemin)
+std::unique_ptr<FrmMain> NouvelleFenetre()
 {
-    FrmMain f;
-    f.show();
-    if (!QTest::qWaitForWindowExposed(&f))
-        return 1;
-    Peindre(f);
-    const long avant = banc::Kio("VmRSS:");
-    f.ChargerFichierDemande(chemin);
-    Peindre(f);
-    f.findChild<QPushButton *>(QStringLiteral("Expand"))->click();
-    Peindre(f);
-    std::printf("%ld\n", banc::Kio("VmHWM:") - avant);
+    auto f = std::make_unique<FrmMain>();
+    f->show();
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        std::fputs("the window was not shown\n", stderr);
+    Peindre(*f);
+    return f;
+}
+
+void Lister(FrmMain &f, const QString &texte)
+{
+    f.findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
+    auto *saisie = f.findChild<QLineEdit *>(QStringLiteral("txtRecherche"));
+    saisie->setText(texte);
+    QTest::keyClick(saisie, Qt::Key_Return);
+}
+
+void Accessibilite()
+{
+    if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        QAccessible::setActive(true);
+}
+
+// Child process: the memory per step, "M", step, resident KiB, anonymous KiB, peak KiB.
+int Memoire(const QString &chemin, const QStringList &textes)
+{
+    Accessibilite();
+    const auto pas = [](const char *etape) {
+        std::printf("M\t%s\t%ld\t%ld\t%ld\n", etape, banc::Kio("VmRSS:"), banc::Kio("Anonymous:"),
+                    banc::Kio("VmHWM:"));
+        std::fflush(stdout);
+    };
+    auto f = NouvelleFenetre();
+    pas("empty window");
+    for (int i = 1; i <= 5; ++i) {
+        f->ChargerFichierDemande(chemin);
+        Peindre(*f);
+        pas(QByteArray("load " + QByteArray::number(i)).constData());
+    }
+    f->findChild<QPushButton *>(QStringLiteral("Expand"))->click();
+    Peindre(*f);
+    pas("expand all");
+    for (const QString &t : textes) {
+        Lister(*f, t);
+        Peindre(*f);
+        pas(QByteArray("listing \"" + t.toUtf8() + '"').constData());
+    }
     return 0;
 }
 
 int Mesurer(const QString &chemin, int repetitions)
 {
-    const qint64 taille = QFileInfo(chemin).size();
-    std::printf("collection: %.1f MB, 32767 entries, 3000 titles; %d repetitions, best kept; "
-                "offscreen platform\n\n", taille / 1e6, repetitions);
-    const auto rien = [] {};
+    Accessibilite();
+    QTemporaryDir dossier;
 
-    // Headless: the unit of each ratio.
-    const double chargement = Secondes(rien, [&] {
+    // Headless: the units of the ratios.
+    const double chargement = Secondes([&] {
         Collection c;
         ChargerFichier(c, chemin, SansProgression());
     }, repetitions);
-    Ligne("headless load", chargement);
-    const double chargementVue = Secondes(rien, [&] {
+    Figure("headless load", chargement);
+    const double chargementVue = Secondes([&] {
         Collection c;
         ChargerFichier(c, chemin, SansProgression());
         Arbre a;
@@ -141,60 +197,166 @@ int Mesurer(const QString &chemin, int repetitions)
         for (int r : a.Racines())
             a.Enfants(r);
     }, repetitions);
-    Ligne("headless load + alphabetical view", chargementVue);
+    Figure("headless load + alphabetical view", chargementVue);
 
     // The window: each load into a window that has shown nothing yet.
     std::unique_ptr<FrmMain> f;
     const double fenetre = Secondes([&] {
-        f = std::make_unique<FrmMain>();
-        f->show();
-        if (!QTest::qWaitForWindowExposed(f.get()))
-            std::fputs("the window was not shown\n", stderr);
-        Peindre(*f);
-    }, [&] {
         f->ChargerFichierDemande(chemin);
-        Peindre(*f);
-    }, repetitions);
-    Ligne("window: load + alphabetical view, painted", fenetre, chargementVue,
-          "headless load + view", "<= 3x");
+        PeindreEtAttendre(*f);
+    }, repetitions, [&] { f = NouvelleFenetre(); });
+    // The bridge connects to the accessibility bus once the event loop has run.
+    std::printf("A\t%s\n", QAccessible::isActive() ? "on" : "off");
+    Figure("window: load + alphabetical view", fenetre, "headless load + alphabetical view",
+           chargementVue, "<= 1.5x");
 
     auto *deroule = f->findChild<QPushButton *>(QStringLiteral("Expand"));
     auto *contracte = f->findChild<QPushButton *>(QStringLiteral("Collapse"));
-    const double deroulement = Secondes([&] { contracte->click(); Peindre(*f); },
-                                        [&] { deroule->click(); Peindre(*f); }, repetitions);
-    Ligne("window: expand all, painted", deroulement, chargement, "headless load", "<= 1x");
-    const double contraction = Secondes([&] { deroule->click(); Peindre(*f); },
-                                        [&] { contracte->click(); Peindre(*f); }, repetitions);
-    Ligne("window: collapse all, painted", contraction, chargement, "headless load", "<= 1x");
+    Figure("window: expand all", Secondes([&] { deroule->click(); PeindreEtAttendre(*f); }, repetitions,
+                                          [&] { contracte->click(); Peindre(*f); }),
+           "headless load", chargement, "<= 1x");
+    Figure("window: collapse all", Secondes([&] { contracte->click(); PeindreEtAttendre(*f); }, repetitions,
+                                            [&] { deroule->click(); Peindre(*f); }),
+           "headless load", chargement, "<= 1x");
 
-    // A listing search in the lyrics.
-    const QString texte = TexteUnSurHuit(f->Donnees());
-    const int touches = Touches(f->Donnees(), texte);
-    const double seule = Secondes(rien, [&] {
-        QStringList noms;
-        for (int i = Rechercher(f->Donnees(), QStringView(texte), -1, ModeParoles, SansProgression());
-             i >= 0; i = Rechercher(f->Donnees(), QStringView(texte), i, ModeParoles, SansProgression()))
-            noms.append(*NomAffiche(f->Donnees().Generiques[i].NomFichier));
-    }, repetitions);
-    const QByteArray nom = "headless search \"" + texte.toUtf8() + "\" in lyrics ("
-                           + QByteArray::number(touches) + " hits)";
-    Ligne(nom.constData(), seule);
-    auto *champ = f->findChild<QComboBox *>(QStringLiteral("Recherche"));
-    champ->setCurrentIndex(ModeParoles);
-    auto *saisie = f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"));
+    // Listing searches in the lyrics, against grep over the same lyrics.
+    const Collection &c = f->Donnees();
+    const QString paroles = dossier.filePath(QStringLiteral("paroles.txt"));
+    banc::EcrireParoles(c, paroles);
+    const QStringList textes = TextesRecherche(c);
+    for (const QString &texte : textes)
+        std::printf("T\t%s\n", texte.toUtf8().constData());
     auto *liste = f->findChild<QListWidget *>(QStringLiteral("ListGeneriques"));
-    const double recherche = Secondes([&] {
-        saisie->setText(texte);
-        Peindre(*f);
-    }, [&] {
-        QTest::keyClick(saisie, Qt::Key_Return);
-        Peindre(*f);
-    }, repetitions);
-    if (liste->count() != touches)
-        std::printf("the list holds %d lines for %d hits\n", int(liste->count()), touches);
-    Ligne("window: the same search, every hit listed, sorted, painted", recherche, seule,
-          "headless search", "<= 3x");
+    f->findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
+    for (const QString &texte : textes) {
+        const qsizetype touches = Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
+        int lignes = 0;
+        const double grep = banc::SecondesGrep(texte, paroles, repetitions, &lignes);
+        const QByteArray nom = "listing \"" + texte.toUtf8() + "\" (" + QByteArray::number(touches) + " hits)";
+        const QByteArray nomGrep = "grep -c -i -F \"" + texte.toUtf8() + "\" (" + QByteArray::number(lignes)
+                                   + " lines)";
+        Figure(nomGrep.constData(), grep);
+        Figure(("headless " + nom).constData(), Secondes([&] {
+                   QStringList noms;
+                   for (int i : Touches(c, QStringView(texte), ModeParoles, SansProgression()))
+                       noms.append(*NomAffiche(c.Generiques[i].NomFichier));
+                   TrierNoms(noms);
+               }, repetitions), nomGrep.constData(), grep);
+        const char *cible = touches >= 32000 ? "<= 1.5x" : touches >= 3000 ? "<= 0.5x" : "";
+        Figure(("window: " + nom).constData(), Secondes([&] {
+                   QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")), Qt::Key_Return);
+                   PeindreEtAttendre(*f);
+               }, repetitions, [&] {
+                   // The tree back, then the text typed again.
+                   auto *saisie = f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"));
+                   saisie->clear();
+                   saisie->setText(texte);
+                   Peindre(*f);
+               }), nomGrep.constData(), grep, cible);
+        if (liste->count() != touches)
+            std::fprintf(stderr, "the list holds %d lines for %d hits\n", int(liste->count()), int(touches));
+    }
+    Figure("longest wait for input after a result was painted", g_attenteMax, "", 0, "<= 100 ms");
     return 0;
+}
+
+// The figures of one platform, by key, in the order they came.
+struct Releve {
+    QStringList cles;
+    QMap<QString, QStringList> figures;  // key -> seconds, unit, unit seconds, target
+    QStringList textes;
+    QString accessibilite;               // "on" or "off"
+    QList<QStringList> memoire;          // step, resident, anonymous, peak
+    QString erreur;
+};
+
+Releve Executer(const QString &programme, const QProcessEnvironment &env, const QStringList &args)
+{
+    Releve r;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setReadChannel(QProcess::StandardOutput);
+    p.start(programme, args);
+    p.waitForFinished(-1);
+    const QByteArray erreurs = p.readAllStandardError();
+    for (const QByteArray &l : erreurs.split('\n'))
+        if (l.startsWith("the "))
+            std::fprintf(stderr, "%s\n", l.constData());
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        r.erreur = QStringLiteral("the measure failed: ") + QString::fromLocal8Bit(erreurs.right(300));
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        QStringList champs = l.split(u'\t');
+        const QString sorte = champs.takeFirst();
+        if (sorte == u"R" && champs.size() == 5) {
+            r.cles << champs[0];
+            r.figures[champs[0]] = champs.mid(1);
+        } else if (sorte == u"A" && champs.size() == 1) {
+            r.accessibilite = champs[0];
+        } else if (sorte == u"T" && champs.size() == 1) {
+            r.textes << champs[0];
+        } else if (sorte == u"M" && champs.size() == 4) {
+            r.memoire << champs;
+        }
+    }
+    return r;
+}
+
+void Imprimer(const QStringList &noms, const QList<Releve> &releves, qint64 taille)
+{
+    std::printf("%-56s", "");
+    for (const QString &n : noms)
+        std::printf(" %22s", n.toUtf8().constData());
+    std::printf("\n");
+    std::printf("%-56s", "accessibility");
+    for (const Releve &r : releves)
+        std::printf(" %22s", r.accessibilite.toUtf8().constData());
+    std::printf("\n");
+    for (const QString &cle : releves.first().cles) {
+        std::printf("%-56s", cle.toUtf8().constData());
+        QString unite, cible;
+        for (const Releve &r : releves) {
+            const QStringList v = r.figures.value(cle);
+            if (v.isEmpty()) {
+                std::printf(" %22s", "-");
+                continue;
+            }
+            const double s = v[0].toDouble(), u = v[2].toDouble();
+            unite = v[1];
+            cible = v[3];
+            if (u > 0)
+                std::printf(" %10.2f ms %7.2fx", s * 1000, s / u);
+            else
+                std::printf(" %10.2f ms %8s", s * 1000, "");
+        }
+        if (!unite.isEmpty())
+            std::printf("   / %s", unite.toUtf8().constData());
+        if (!cible.isEmpty())
+            std::printf("   target %s", cible.toUtf8().constData());
+        std::printf("\n");
+    }
+
+    std::printf("\nmemory per step, MB: resident (anonymous) on each platform\n");
+    for (int i = 0; i < releves.first().memoire.size(); ++i) {
+        std::printf("%-56s", releves.first().memoire[i][0].toUtf8().constData());
+        for (const Releve &r : releves) {
+            if (i < r.memoire.size())
+                std::printf(" %11.1f (%7.1f)", r.memoire[i][1].toDouble() * 1024 / 1e6,
+                            r.memoire[i][2].toDouble() * 1024 / 1e6);
+            else
+                std::printf(" %22s", "-");
+        }
+        std::printf("\n");
+    }
+    const auto pic = [](const Releve &r) { return r.memoire.isEmpty() ? 0.0 : r.memoire.last()[3].toDouble() * 1024; };
+    const auto fond = [](const Releve &r) { return r.memoire.isEmpty() ? 0.0 : r.memoire.first()[1].toDouble() * 1024; };
+    std::printf("%-56s", "peak resident, MB (x the file)");
+    for (const Releve &r : releves)
+        std::printf(" %11.1f %9.2fx", pic(r) / 1e6, pic(r) / taille);
+    std::printf("\n%-56s", "peak above the empty window, MB (x the file)");
+    for (const Releve &r : releves)
+        std::printf(" %11.1f %9.2fx", (pic(r) - fond(r)) / 1e6, (pic(r) - fond(r)) / taille);
+    std::printf("   target <= 2.5x\n");
 }
 
 } // namespace
@@ -206,30 +368,56 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     SubstituerPolices();
-    const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--memoire"))
-        return Memoire(args[2]);
+    QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("--memoire"))
+        return Memoire(args[2], args.mid(3));
     if (args.size() == 4 && args[1] == QLatin1String("--mesurer"))
         return Mesurer(args[2], std::max(1, args[3].toInt()));
     int repetitions = 5;
-    if (args.size() == 3 && args[1] == QLatin1String("--repetitions"))
-        repetitions = std::max(1, args[2].toInt());
+    const int r = int(args.indexOf(QStringLiteral("--repetitions")));
+    if (r > 0 && r + 1 < args.size())
+        repetitions = std::max(1, args[r + 1].toInt());
+    const bool horsEcran = args.contains(QStringLiteral("--offscreen"));
 
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("synthese.wzk"));
     if (!banc::EcrireCollectionSynthetique(chemin))
         return 1;
     const qint64 taille = QFileInfo(chemin).size();
-    QProcess mesure;
-    mesure.setProcessChannelMode(QProcess::ForwardedChannels);
-    mesure.start(app.applicationFilePath(), {QStringLiteral("--mesurer"), chemin, QString::number(repetitions)});
-    mesure.waitForFinished(-1);
+    std::printf("collection: %.1f MB, 32767 entries, 3000 titles; %d repetitions, best kept\n\n",
+                taille / 1e6, repetitions);
 
-    QProcess enfant;
-    enfant.start(app.applicationFilePath(), {QStringLiteral("--memoire"), chemin});
-    enfant.waitForFinished(-1);
-    const double kio = enfant.readAllStandardOutput().trimmed().toDouble();
-    std::printf("\npeak memory of the window with the collection loaded and expanded: %.1f MB, "
-                "%.2fx the file (target <= 2.5x)\n", kio * 1024 / 1e6, kio * 1024 / taille);
-    return mesure.exitCode();
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QStringList noms{QStringLiteral("offscreen")};
+    QList<QProcessEnvironment> envs{offscreen};
+    banc::ServeurX serveur;
+    if (!horsEcran) {
+        if (!serveur.Demarrer()) {
+            std::fprintf(stderr, "%s\n", serveur.Erreur().toUtf8().constData());
+            return 1;
+        }
+        noms << QStringLiteral("X11") << QStringLiteral("X11 + accessibility");
+        envs << serveur.Environnement(false) << serveur.Environnement(true);
+    }
+
+    QList<Releve> releves;
+    int code = 0;
+    for (const QProcessEnvironment &env : envs) {
+        Releve rel = Executer(app.applicationFilePath(), env,
+                              {QStringLiteral("--mesurer"), chemin, QString::number(repetitions)});
+        const Releve mem = Executer(app.applicationFilePath(), env,
+                                    QStringList{QStringLiteral("--memoire"), chemin} + rel.textes);
+        rel.memoire = mem.memoire;
+        for (const QString &e : {rel.erreur, mem.erreur})
+            if (!e.isEmpty()) {
+                std::fprintf(stderr, "%s\n", e.toUtf8().constData());
+                code = 1;
+            }
+        releves << rel;
+    }
+    if (releves.first().cles.isEmpty())
+        return 1;
+    Imprimer(noms, releves, taille);
+    return code;
 }

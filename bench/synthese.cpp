@@ -101,15 +101,4 @@ bool EcrireCollectionSynthetique(const QString &chemin)
     return f.open(QIODevice::WriteOnly) && f.write(fichier) == fichier.size();
 }
 
-long Kio(const char *champ)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &l : f.readAll().split('\n'))
-        if (l.startsWith(champ))
-            return l.mid(qstrlen(champ)).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 } // namespace tirlou::banc

@@ -13,7 +13,4 @@ QByteArray CollectionSynthetique(int entrees = 32767, int titres = 3000, quint32
 // The largest collection written to `chemin`; false when it cannot be written.
 bool EcrireCollectionSynthetique(const QString &chemin);
 
-// A field of this process's /proc status in KiB ("VmRSS:", "VmHWM:"), or -1.
-long Kio(const char *champ);
-
 } // namespace tirlou::banc

@@ -26,13 +26,18 @@ QString Noeuds(const Arbre &arbre)
 
 QString Chercher(const Collection &c, QByteArrayView chaine, int mode)
 {
+    // The listing's hits, and the first of them as the next-hit search finds it.
+    const QVector<int> touches = Touches(c, chaine, mode, SansProgression());
     int avant = -1;
-    for (int i = Rechercher(c, chaine, -1, mode, SansProgression()); i >= 0;
-         i = Rechercher(c, chaine, i, mode, SansProgression())) {
+    for (int i : touches) {
         if (i <= avant || i > c.DernierGenerique)
             return QStringLiteral("search mode %1: hit %2 after %3").arg(mode).arg(i).arg(avant);
         avant = i;
     }
+    const int premiere = Rechercher(c, chaine, -1, mode, SansProgression());
+    if (premiere != (touches.isEmpty() ? -1 : touches.first()))
+        return QStringLiteral("search mode %1: first hit %2, listed first %3")
+            .arg(mode).arg(premiere).arg(touches.value(0, -1));
     return {};
 }
 

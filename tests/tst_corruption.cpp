@@ -120,9 +120,8 @@ private slots:
             for (int i = 0; i <= c.DernierGenerique; ++i)
                 QVERIFY(FicheTexte(c, i).contains(QStringLiteral("Site web d'origine -> ")));
             for (int mode = ModeFichier; mode <= ModeEditeur; ++mode)
-                for (int i = Rechercher(c, QByteArrayView("e"), -1, mode, SansProgression());
-                     i >= 0; i = Rechercher(c, QByteArrayView("e"), i, mode, SansProgression()))
-                    QVERIFY(i <= c.DernierGenerique);
+                for (int i : Touches(c, QByteArrayView("e"), mode, SansProgression()))
+                    QVERIFY(i >= 0 && i <= c.DernierGenerique);
         }
         // The damage does reach the reader's stops, not only harmless bytes.
         QVERIFY(arretes > 1000);

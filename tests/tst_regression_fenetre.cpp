@@ -144,9 +144,7 @@ private slots:
 
         // A listing search in the lyrics: one line per hit with a display name.
         int noms = 0;
-        for (int i = Rechercher(lu, QByteArrayView("la"), -1, ModeParoles, SansProgression());
-             i >= 0 && i <= lu.DernierGenerique;
-             i = Rechercher(lu, QByteArrayView("la"), i, ModeParoles, SansProgression()))
+        for (int i : Touches(lu, QByteArrayView("la"), ModeParoles, SansProgression()))
             noms += NomAffiche(lu.Generiques[i].NomFichier).has_value();
         Choisir(w.Ctrl<QComboBox>("Recherche"), ModeParoles);
         auto *texte = w.Ctrl<QLineEdit>("txtRecherche");

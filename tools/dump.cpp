@@ -87,8 +87,7 @@ void Recherches(const Collection &c, const QString &texte, int mode)
     // The search panel lower-cases what the user typed.
     const QString chaine = Minuscules(texte);
     QString s;
-    for (int i = Rechercher(c, chaine, -1, mode, SansProgression()); i >= 0 && i <= c.DernierGenerique;
-         i = Rechercher(c, chaine, i, mode, SansProgression()))
+    for (int i : Touches(c, chaine, mode, SansProgression()))
         s += QString::number(i) + u'\n';
     Ecrire(stdout, s);
 }

@@ -52,7 +52,12 @@ void BarreProgression::Dessiner()
     const int largeur = int(qint64(barre_->width()) * v / haut);
     if (largeur != largeurReglee_) {
         largeurReglee_ = largeur;
+        // QProgressBar::setValue repaints at once whenever the filled width
+        // moves; the frame below decides instead.
+        const bool peinture = barre_->updatesEnabled();
+        barre_->setUpdatesEnabled(false);
         barre_->setValue(v);
+        barre_->setUpdatesEnabled(peinture);
     }
     if (!barre_->isVisible() || largeur == largeurPeinte_)
         return;

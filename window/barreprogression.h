@@ -26,10 +26,11 @@ public:
 
 private:
     // Draws the bar at once, though the caller's loop does not return to the
-    // event loop. A repaint costs far more than a loop step, so the bar is
-    // set only when its filled width changes, and painted at most once a
-    // frame: what changes in between could not be seen anyway, and the
-    // event loop paints the last state when the loop ends.
+    // event loop. A repaint costs far more than a loop step (on X11 each one
+    // is sent to the server), so the bar is set only when its filled width
+    // changes, and painted at most once a frame: what changes in between
+    // could not be seen anyway, and the event loop paints the last state
+    // when the loop ends.
     void Dessiner();
 
     QProgressBar *barre_;

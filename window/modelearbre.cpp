@@ -133,11 +133,22 @@ void ModeleArbre::FinReconstruction()
     endResetModel();
 }
 
-void ModeleArbre::DebutDeploiements() { deploiements_ = true; }
+void ModeleArbre::DebutDeploiements()
+{
+    deploiements_ = true;
+    apparencesChangees_ = false;
+}
 
 void ModeleArbre::FinDeploiements()
 {
     deploiements_ = false;
+    // The drawers that turned, told once: one dataChanged per node made the
+    // view look each one up among all its open rows.
+    if (apparencesChangees_) {
+        apparencesChangees_ = false;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+        emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+    }
     emit deploiements();
 }
 
@@ -164,6 +175,10 @@ void ModeleArbre::Modifie(int noeud, Propriete propriete)
     switch (propriete) {
     case Propriete::Image:
     case Propriete::Bold: {
+        if (deploiements_) {
+            apparencesChangees_ = true;
+            break;
+        }
         const QModelIndex i = IndexDe(noeud);
         emit dataChanged(i, i, {Qt::DecorationRole, Qt::FontRole});
         break;

@@ -34,7 +34,8 @@ public:
     void FinReconstruction();
 
     // Around a change of many nodes' opening (expand or collapse all): the
-    // openings are kept back, then applied in one pass by the view.
+    // openings are kept back, then applied in one pass by the view, and the
+    // icons and fonts that changed meanwhile are told in one layout change.
     void DebutDeploiements();
     void FinDeploiements();
 
@@ -65,6 +66,7 @@ private:
     mutable QVector<int> rang_;
     bool reconstruction_ = false;
     bool deploiements_ = false;
+    bool apparencesChangees_ = false;  // an icon or a font changed during them
 };
 
 } // namespace tirlou

@@ -1,5 +1,7 @@
 // The search panel: Enter in the search text searches the chosen field,
 // selecting the next hit in the tree ("Fichier") or listing every hit.
+#include <algorithm>
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,14 +34,18 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
     if (txtRecherche_->text().isEmpty())
         return true;
 
-    Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_,
-                                  Recherche_->currentIndex(), progression_);
-    if (Recherche_Index_ == -1) {
+    // Nothing found: the text is cleared (which brings the tree back) and the status says so.
+    const auto rienTrouve = [this] {
         txtRecherche_->setText(QString());
         RefreshStatus(QStringLiteral(u"La recherche n'a rien donné."));
-        return true;
-    }
-    if (Recherche_->currentIndex() == ModeFichier) {
+    };
+    const int mode = Recherche_->currentIndex();
+    if (mode == ModeFichier) {
+        Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_, mode, progression_);
+        if (Recherche_Index_ == -1) {
+            rienTrouve();
+            return true;
+        }
         // A hit the current view leaves out has no node: nothing is shown,
         // and the next Enter goes on after it.
         const int n = arbre_.Trouver(Decoder1252(collection_.Generiques[Recherche_Index_].NomFichier));
@@ -50,16 +56,25 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
         return true;
     }
 
+    // Every hit in one pass, the progress bar shown once for all of them;
+    // the listing goes on after a hit kept from a "Fichier" search.
+    QVector<int> touches = Touches(collection_, TexteCherche(), mode, progression_);
+    touches.erase(touches.begin(),
+                  std::upper_bound(touches.begin(), touches.end(), Recherche_Index_));
+    Recherche_Index_ = -1;
+    if (touches.isEmpty()) {
+        rienTrouve();
+        return true;
+    }
     TreeGeneriques_->setVisible(false);
     ListGeneriques_->clear();
     ListGeneriques_->setVisible(true);
     QStringList noms;
-    while (Recherche_Index_ <= collection_.DernierGenerique && Recherche_Index_ != -1) {
+    noms.reserve(touches.size());
+    for (int i : touches) {
         // A hit without a key has no display name: no line.
-        if (const auto nom = NomAffiche(collection_.Generiques[Recherche_Index_].NomFichier))
+        if (const auto nom = NomAffiche(collection_.Generiques[i].NomFichier))
             noms.append(*nom);
-        Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_,
-                                      Recherche_->currentIndex(), progression_);
     }
     TrierNoms(noms);
     ListGeneriques_->addItems(noms);
