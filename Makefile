@@ -20,8 +20,9 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Warnings stop the build, so that none creeps in.
 build: deps
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The Debian package, $(BUILD)/tirlou_<version>_<arch>.deb (CPack).
@@ -58,6 +59,7 @@ SAN_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 .PHONY: test-sanitize
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DTIRLOU_FENETRE=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
 	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS) -O1" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)"
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && \
@@ -66,7 +68,7 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer over the whole pipeline: the seeds are rewritten by the fixture's
+# libFuzzer over the whole pipeline: the seeds are rewritten by the collection
 # writer, the corpus grows in $(FUZZ)/corpus across runs, and an input that
 # fails lands in $(FUZZ)/trouvailles. FUZZ_JOBS > 1 runs that many workers
 # side by side, each for SECONDS, their logs in $(FUZZ)/fuzz-N.log.

@@ -7,14 +7,14 @@
 #include "model/lecture.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
-#include "tests/fixture/ecriture.h"
 #include "tree/arbre.h"
 #include "tree/navigation.h"
 #include "tree/vues.h"
 #include "model/progression.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
-using essai::Cp;
+using ecriture::Cp;
 
 namespace {
 
@@ -55,7 +55,7 @@ QByteArray Saine()
         e.DansCollection = quint8(i % 2);
         e.Volume.Numero = quint8(i);
     }
-    return essai::Fichier(3, Variant::Date(37003), titres, g);
+    return ecriture::Fichier(3, Variant::Date(37003), titres, g);
 }
 
 // One random damage: bytes changed, the file cut short, or bytes inserted.

@@ -7,13 +7,14 @@
 #include "model/collection.h"
 #include "model/cp1252.h"
 #include "model/lecture.h"
-#include "tests/fixture/ecriture.h"
 #include "tests/fixture/textes.h"
 #include "model/etiquettes.h"
 #include "model/progression.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 
 Q_DECLARE_METATYPE(tirlou::Variant)
 
