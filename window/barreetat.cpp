@@ -29,11 +29,6 @@ BarreEtat::BarreEtat(QWidget *parent)
     timer_->start();
 }
 
-QLabel *BarreEtat::Panneau(const QString &cle) const
-{
-    return cle == status_->objectName() ? status_ : nullptr;
-}
-
 void BarreEtat::Afficher(const QString &texte)
 {
     status_->setText(texte);
