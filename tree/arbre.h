@@ -95,9 +95,10 @@ public:
     // Opens every ancestor of the node and asks for it to be scrolled to.
     void EnsureVisible(int i);
 
-    // Who is told of every change: the observer set here (the window's
-    // model, which outlives nothing), then, in the order added, those the
-    // tree keeps for its whole life (the drawers' icons: BrancherTiroirs).
+    // Who is told of every change: first the observer set here (the
+    // window's model, which sets and unsets itself), then, in the order
+    // added, those the tree owns for its whole life (the drawers' icons:
+    // BrancherTiroirs).
     void SetObservateur(ObservateurArbre *o) { observateur_ = o; }
     void AjouterObservateur(std::unique_ptr<ObservateurArbre> o) { gardes_.push_back(std::move(o)); }
 
