@@ -29,8 +29,9 @@ build: $(BUILD)/CMakeCache.txt
 
 # Configured once; after that cmake --build configures again by itself
 # whenever a CMake input changes.
+# Warnings stop the build, so that none creeps in.
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 
 # The Debian package, $(BUILD)/tirlou_<version>_<arch>.deb (CPack).
 package: build
@@ -74,6 +75,7 @@ SAN_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 .PHONY: test-sanitize
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=Debug -DTIRLOU_FENETRE=ON \
+	  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
 	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS) -O1" -DCMAKE_EXE_LINKER_FLAGS="$(SAN_FLAGS)"
 	cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && \
@@ -82,7 +84,7 @@ test-sanitize: deps
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer over the whole pipeline: the seeds are rewritten by the fixture's
+# libFuzzer over the whole pipeline: the seeds are rewritten by the collection
 # writer, the corpus grows in $(FUZZ)/corpus across runs, and an input that
 # fails lands in $(FUZZ)/trouvailles. FUZZ_JOBS > 1 runs that many workers
 # side by side, each for SECONDS, their logs in $(FUZZ)/fuzz-N.log.

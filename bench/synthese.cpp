@@ -4,7 +4,7 @@
 #include <QVector>
 
 #include "model/collection.h"
-#include "tests/fixture/ecriture.h"
+#include "writer/ecriture.h"
 
 namespace tirlou::banc {
 
@@ -52,7 +52,7 @@ QByteArray Paroles(Hasard &h)
             s += QStringLiteral("\r\n");
         s += Phrase(h, h.Entre(3, 8));
     }
-    return essai::Cp(s);
+    return ecriture::Cp(s);
 }
 
 } // namespace
@@ -62,21 +62,21 @@ QByteArray CollectionSynthetique(int entrees, int titres, quint32 graine)
     Hasard h{graine};
     QVector<Titre> t(titres);
     for (int i = 0; i < titres; ++i)
-        t[i].Nom = essai::Cp(Phrase(h, h.Entre(1, 3)) + u' ' + QString::number(i));
+        t[i].Nom = ecriture::Cp(Phrase(h, h.Entre(1, 3)) + u' ' + QString::number(i));
 
     QVector<Generique> g(entrees);
     for (int i = 0; i < entrees; ++i) {
         Generique &e = g[i];
-        e.NomFichier = essai::Cp(Mot(h) + QString::number(i));
+        e.NomFichier = ecriture::Cp(Mot(h) + QString::number(i));
         e.DateFiche = Variant::Date(36000 + h.Entre(0, 1500));
         e.Lettre = quint8(h.Entre(0, 25));
         e.Genre = quint8(i % 7);
         e.Etat = quint8(h.Entre(0, 20) < 2 ? h.Entre(1, 2) : 0);
-        e.Intitule = essai::Cp(Phrase(h, h.Entre(1, 4)));
+        e.Intitule = ecriture::Cp(Phrase(h, h.Entre(1, 4)));
         e.Paroles = Paroles(h);
         e.AvecCredits = quint8(h.Entre(0, 9) > 0);
         e.Credits.TypeEmission = quint8(h.Entre(0, 2));
-        e.Credits.NomOriginal = essai::Cp(Phrase(h, 2));
+        e.Credits.NomOriginal = ecriture::Cp(Phrase(h, 2));
         e.Credits.Jour = quint8(h.Entre(0, 28));
         e.Credits.Mois = quint8(h.Entre(0, 12));
         e.Credits.Annee = qint16(h.Entre(0, 45));
@@ -85,13 +85,13 @@ QByteArray CollectionSynthetique(int entrees, int titres, quint32 graine)
         e.Credits.NbEpisodes = qint16(h.Entre(0, 200));
         e.Credits.Duree = quint8(h.Entre(0, 30));
         e.AvecGenerique = 1;
-        e.Auteurs.Interpretes = essai::Cp(Phrase(h, 2));
-        e.Auteurs.Parolier = essai::Cp(Phrase(h, 2));
-        e.Auteurs.Compositeur = essai::Cp(Phrase(h, 2));
-        e.Auteurs.Editeur = essai::Cp(Phrase(h, 1));
+        e.Auteurs.Interpretes = ecriture::Cp(Phrase(h, 2));
+        e.Auteurs.Parolier = ecriture::Cp(Phrase(h, 2));
+        e.Auteurs.Compositeur = ecriture::Cp(Phrase(h, 2));
+        e.Auteurs.Editeur = ecriture::Cp(Phrase(h, 1));
         e.IndexTitre = quint8(h.Entre(0, 3) == 0 ? 0 : h.Entre(1, std::min(titres, 255)));
     }
-    return essai::Fichier(3, Variant::Date(37003), t, g);
+    return ecriture::Fichier(3, Variant::Date(37003), t, g);
 }
 
 bool EcrireCollectionSynthetique(const QString &chemin)

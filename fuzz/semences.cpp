@@ -1,4 +1,4 @@
-// tirlou-semences: writes the fuzzer's seed corpus with the test fixture's
+// tirlou-semences: writes the fuzzer's seed corpus with the collection
 // writer, so that the first inputs already reach every field and branch.
 //
 //   tirlou-semences DOSSIER [EXEMPLE.wzk]
@@ -17,10 +17,10 @@
 
 #include "model/lecture.h"
 #include "model/progression.h"
-#include "tests/fixture/ecriture.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
-using essai::Cp;
+using ecriture::Cp;
 
 namespace {
 
@@ -29,7 +29,7 @@ bool echec = false;
 
 void Ecrire(const QString &nom, const QByteArray &octets)
 {
-    if (!essai::EcrireSurDisque(dossier + u'/' + nom + QStringLiteral(".wzk"), octets))
+    if (!ecriture::EcrireSurDisque(dossier + u'/' + nom + QStringLiteral(".wzk"), octets))
         echec = true;
 }
 
@@ -76,14 +76,14 @@ QVector<Titre> UnTitre()
 
 void UneEntree(const QString &nom, const Generique &e, const QVector<Titre> &titres = UnTitre())
 {
-    Ecrire(nom, essai::Fichier(3, Variant::Date(37000), titres, {e}));
+    Ecrire(nom, ecriture::Fichier(3, Variant::Date(37000), titres, {e}));
 }
 
 void Vides()
 {
-    Ecrire(QStringLiteral("vide-sans-date"), essai::Fichier(1, Variant(), {}, {}));
-    Ecrire(QStringLiteral("vide-date"), essai::Fichier(1, Variant::Date(38000.5), {}, {}));
-    Ecrire(QStringLiteral("titres-seuls"), essai::Fichier(2, Variant::Date(38000), UnTitre(), {}));
+    Ecrire(QStringLiteral("vide-sans-date"), ecriture::Fichier(1, Variant(), {}, {}));
+    Ecrire(QStringLiteral("vide-date"), ecriture::Fichier(1, Variant::Date(38000.5), {}, {}));
+    Ecrire(QStringLiteral("titres-seuls"), ecriture::Fichier(2, Variant::Date(38000), UnTitre(), {}));
 }
 
 void Genres()
@@ -153,7 +153,7 @@ bool Exemple(const QString &chemin)
     const int tranche = 4;
     for (int debut = 0; debut + tranche <= c.Generiques.size(); debut += 37)
         Ecrire(QStringLiteral("exemple-%1").arg(debut),
-               essai::Fichier(c.VersionBase, c.LaDate, c.Titres, c.Generiques.mid(debut, tranche)));
+               ecriture::Fichier(c.VersionBase, c.LaDate, c.Titres, c.Generiques.mid(debut, tranche)));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The node store of the browsing tree: keys, refused adds, the order of
 // children, selection, opening and what an observer is told.
 #include <algorithm>
+#include <memory>
 
 #include <QCollator>
 #include <QTest>
@@ -56,6 +57,21 @@ private:
     const Arbre &arbre_;
 };
 
+// The nodes opened or closed, in order, into `sortie`.
+class Ouvertures : public ObservateurArbre {
+public:
+    Ouvertures(const Arbre &a, QStringList &sortie) : arbre_(a), sortie_(sortie) {}
+    void Modifie(int n, Propriete p) override
+    {
+        if (p == Propriete::Expanded)
+            sortie_ << arbre_[n].Key + (arbre_[n].Expanded ? u'+' : u'-');
+    }
+
+private:
+    const Arbre &arbre_;
+    QStringList &sortie_;
+};
+
 } // namespace
 
 class TestArbre : public QObject {
@@ -76,7 +92,7 @@ private slots:
     void clear();
     void selection();
     void ensureVisible();
-    void surDeploiementSurChangementSeulement();
+    void deploiementDitSurChangementSeulement();
     void observateur();
 };
 
@@ -389,9 +405,7 @@ void TestArbre::ensureVisible()
     QVERIFY(a.AddEnfant(S(u"M"), S(u"g"), S(u"G"), Icone::Texte) >= 0);
 
     QStringList ouverts;
-    a.SurDeploiement = [&](int n, bool ouvert) {
-        ouverts << a[n].Key + (ouvert ? u'+' : u'-');
-    };
+    a.AjouterObservateur(std::make_unique<Ouvertures>(a, ouverts));
     Journal journal(a);
     a.SetObservateur(&journal);
 
@@ -419,15 +433,13 @@ void TestArbre::ensureVisible()
     QVERIFY(!a[a.Trouver(S(u"Racine"))].Expanded);
 }
 
-void TestArbre::surDeploiementSurChangementSeulement()
+void TestArbre::deploiementDitSurChangementSeulement()
 {
     Arbre a;
     const int r = Racine(a);
     Ajouter(a, S(u"Racine"), {S(u"a")});
     QStringList evenements;
-    a.SurDeploiement = [&](int n, bool ouvert) {
-        evenements << a[n].Key + (ouvert ? u'+' : u'-');
-    };
+    a.AjouterObservateur(std::make_unique<Ouvertures>(a, evenements));
 
     a.SetExpanded(r, false); // already closed
     a.SetExpanded(r, true);

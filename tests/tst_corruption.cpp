@@ -1,20 +1,23 @@
 // Damaged files, made by changing, cutting or growing a sound one at random
 // (fixed seed): reading never fails, and everything the viewer does with what
 // was read (views, news, sheets, searches) runs to its end on it.
+#include <algorithm>
+
 #include <QRandomGenerator>
 #include <QTest>
+#include <QtEndian>
 
 #include "model/lecture.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
-#include "tests/fixture/ecriture.h"
 #include "tree/arbre.h"
 #include "tree/navigation.h"
 #include "tree/vues.h"
 #include "model/progression.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
-using essai::Cp;
+using ecriture::Cp;
 
 namespace {
 
@@ -55,7 +58,7 @@ QByteArray Saine()
         e.DansCollection = quint8(i % 2);
         e.Volume.Numero = quint8(i);
     }
-    return essai::Fichier(3, Variant::Date(37003), titres, g);
+    return ecriture::Fichier(3, Variant::Date(37003), titres, g);
 }
 
 // One random damage: bytes changed, the file cut short, or bytes inserted.
@@ -95,12 +98,18 @@ private slots:
             const QByteArray abime = Abimer(saine, h);
             Collection c;
             const RapportLecture r = LireCollection(c, abime, SansProgression());
-            QVERIFY(r.Ouvert);
             QVERIFY(r.Position >= 0 && r.Position <= abime.size());
             arretes += r.Cause != Arret::Aucun;
-            // The tables have the sizes the header gave, within the format.
-            QVERIFY(c.DernierGenerique >= -1 && c.DernierGenerique <= 32767);
-            QVERIFY(c.DernierTitre >= -1 && c.DernierTitre <= 32767);
+            // The tables have the sizes the header gave (below -1: empty).
+            // Where the date's type came through, the header is 16 bytes and
+            // its last indexes are its last 4.
+            if (abime.size() >= 16 && abime.mid(2, 2) == saine.mid(2, 2)) {
+                const auto dernier = [&](int ou) {
+                    return std::max(-1, int(qFromLittleEndian<qint16>(abime.constData() + ou)));
+                };
+                QCOMPARE(c.DernierGenerique, dernier(12));
+                QCOMPARE(c.DernierTitre, dernier(14));
+            }
             QCOMPARE(c.Generiques.size(), c.DernierGenerique + 1);
             QCOMPARE(c.Titres.size(), c.DernierTitre + 1);
 

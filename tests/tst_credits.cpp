@@ -10,11 +10,12 @@
 
 #include "model/collection.h"
 #include "sheet/fiche.h"
-#include "tests/fixture/ecriture.h"
 #include "tests/fixture/fiches.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 
 Q_DECLARE_METATYPE(tirlou::Generique)
 

@@ -8,10 +8,10 @@
 
 #include "model/collection.h"
 #include "sheet/fiche.h"
-#include "tests/fixture/ecriture.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
-using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 
 namespace {
 

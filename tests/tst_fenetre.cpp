@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,16 +22,17 @@
 
 #include "model/lecture.h"
 #include "model/progression.h"
-#include "tests/fixture/ecriture.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/textes.h"
 #include "tree/vues.h"
 #include "window/images.h"
 #include "window/modelearbre.h"
 #include "window/polices.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 #include "tests/fixture/modele.h"
 
 using namespace tirlou;
@@ -241,10 +243,14 @@ void TestFenetre::polices()
         QCOMPARE(c->font().pointSizeF(), points);
         QCOMPARE(c->font().bold(), gras);
         QCOMPARE(c->font().italic(), italique);
-        // The family is found on the machine, or replaced by a close one;
-        // never the default font's family in place of a named one.
-        const QString trouvee = QFontInfo(c->font()).family();
-        QVERIFY2(!trouvee.isEmpty(), qPrintable(trouvee));
+        // The family drawn is the one asked for, or the first replacement the
+        // window names for it, or, for the two families fontconfig replaces by
+        // their metric twins, that twin: never a fallback of the font engine.
+        const QHash<QString, QString> jumelles{{S(u"Arial"), S(u"Liberation Sans")},
+                                               {S(u"Times New Roman"), S(u"Liberation Serif")}};
+        // (Qt keeps the replacements' names in lower case.)
+        const QString attendue = QFont::substitutes(famille).value(0, jumelles.value(famille, famille));
+        QCOMPARE(QFontInfo(c->font()).family().toLower(), attendue.toLower());
     }
     const QPalette p = c->palette();
     const bool saisie = qobject_cast<QLineEdit *>(c) != nullptr;
@@ -360,13 +366,23 @@ void TestFenetre::statutEtMinuterie()
     // Without a date the labels stay.
     QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : ---"));
 
-    // A second call a second later: its text lasts 2.5 s from it.
+    // A second call a second later: its text lasts 2.5 s from it, not from
+    // the first call (1.5 s from it). The tick is timed where it happens, so
+    // that a slow machine (the sanitizer build) only makes it later; a
+    // coarse timer may fire up to 5 % early.
     QTest::qWait(1000);
+    QElapsedTimer depuis;
+    qint64 efface = -1;
+    const QMetaObject::Connection c = connect(timer, &QTimer::timeout, [&] {
+        if (efface < 0)
+            efface = depuis.elapsed();
+    });
     w.f().RefreshStatus(S(u"second"));
+    depuis.start();
     QVERIFY(timer->remainingTime() > 2000);
-    QTest::qWait(1800);
-    QCOMPARE(w.Statut(), S(u"second"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 6000);
+    disconnect(c);
+    QVERIFY2(efface >= 2500 - 125, qPrintable(QString::number(efface)));
     QVERIFY(!timer->isActive());
 
     // The empty text empties the panel at once and still restarts the countdown.

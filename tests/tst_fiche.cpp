@@ -13,11 +13,12 @@
 #include "model/collection.h"
 #include "model/reglages.h"
 #include "sheet/fiche.h"
-#include "tests/fixture/ecriture.h"
 #include "tests/fixture/fiches.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 
 Q_DECLARE_METATYPE(tirlou::Generique)
 Q_DECLARE_METATYPE(tirlou::Variant)

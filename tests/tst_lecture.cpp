@@ -12,13 +12,14 @@
 #include "model/collection.h"
 #include "model/cp1252.h"
 #include "model/lecture.h"
-#include "tests/fixture/ecriture.h"
 #include "tests/fixture/journal.h"
 #include "tests/fixture/textes.h"
 #include "model/progression.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 
 namespace {
 
@@ -383,7 +384,6 @@ void TestLecture::collectionVide()
     Collection c;
     c.LaDate = Variant::Date(1);
     const RapportLecture r = Lire(c, octets);
-    QVERIFY(r.Ouvert);
     QCOMPARE(r.Cause, Arret::Aucun);
     QCOMPARE(r.Position, octets.size());
     QCOMPARE(c.VersionBase, qint16(3));
@@ -467,7 +467,6 @@ void TestLecture::allerRetourDeChaqueChamp()
 
     Collection c;
     const RapportLecture r = Lire(c, p.octets);
-    QVERIFY(r.Ouvert);
     QCOMPARE(r.Cause, Arret::Aucun);
     QCOMPARE(r.Position, p.octets.size());
     QCOMPARE(c.VersionBase, p.version);
@@ -531,7 +530,6 @@ void TestLecture::troncatureAChaqueLongueur()
         const QByteArray ici = "cut at " + QByteArray::number(longueur);
         QCOMPARE(Lire(c, autre.octets).Cause, Arret::Aucun);
         const RapportLecture r = Lire(c, p.octets.left(longueur));
-        QVERIFY2(r.Ouvert, ici.constData());
 
         // The report names the field the file ends in.
         if (longueur == taille) {

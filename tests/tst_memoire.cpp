@@ -18,10 +18,10 @@
 
 #include "model/lecture.h"
 #include "model/progression.h"
-#include "tests/fixture/ecriture.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
-using essai::EcrivainWzk;
+using ecriture::EcrivainWzk;
 
 namespace {
 
@@ -170,7 +170,7 @@ private slots:
             g.DateFiche.Texte = Plein();
             g.Credits.AutresChaines = QByteArray(65535, '\1');
             QTest::newRow("every text at its maximum, all there")
-                << essai::Fichier(1, Variant::Date(37000), {t}, {g});
+                << ecriture::Fichier(1, Variant::Date(37000), {t}, {g});
         }
         {
             EcrivainWzk e = EnTete(0, -1);
@@ -192,7 +192,7 @@ private slots:
             for (int i = 0; i < entrees.size(); ++i)
                 entrees[i].NomFichier = QByteArray::number(i);
             QTest::newRow("32,767 titles and 32,767 entries")
-                << essai::Fichier(1, Variant::Date(37000), titres, entrees);
+                << ecriture::Fichier(1, Variant::Date(37000), titres, entrees);
         }
     }
 
@@ -201,7 +201,7 @@ private slots:
         QFETCH(QByteArray, octets);
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("hostile.wzk"));
-        QVERIFY(essai::EcrireSurDisque(chemin, octets));
+        QVERIFY(ecriture::EcrireSurDisque(chemin, octets));
 
         Collection c;
         const qint64 avant = courant.load();

@@ -7,13 +7,14 @@
 #include "model/collection.h"
 #include "model/cp1252.h"
 #include "model/lecture.h"
-#include "tests/fixture/ecriture.h"
 #include "tests/fixture/textes.h"
 #include "model/etiquettes.h"
 #include "model/progression.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 
 Q_DECLARE_METATYPE(tirlou::Variant)
 
@@ -178,37 +179,34 @@ void TestNoms::indexDeNomDuNomAffiche()
     }
 }
 
-// The genre and channel names, one row per index: the program's table beside
-// the names written out here.
+// The genre and channel names: the program's table beside the names written
+// out here, in index order.
 void TestNoms::tablesDeNoms_data()
 {
     QTest::addColumn<QStringList>("table");
     QTest::addColumn<QStringList>("noms");
-    QTest::addColumn<int>("index");
 
-    const auto lignes = [](const char *quoi, const QStringList &table,
-                           std::initializer_list<const char16_t *> ecrits) {
+    const auto ecrits = [](std::initializer_list<const char16_t *> ecrits) {
         QStringList noms;
         for (const char16_t *n : ecrits)
             noms << S(n);
-        for (int i = 0; i < noms.size(); ++i)
-            QTest::addRow("%s %d", quoi, i) << table << noms << i;
+        return noms;
     };
-    lignes("genre", QStringList(NomsGenres.begin(), NomsGenres.end()),
-           {u"Japon", u"USA", u"France", u"Autres", u"Live", u"TV", u"Bonus"});
-    lignes("chaîne", QStringList(NomsChaines.begin(), NomsChaines.end()),
-           {u"???", u"TF1", u"Antenne 2", u"FR3", u"Canal +", u"La 5", u"M6", u"ORTF", u"Canal J",
-            u"Canal Jimmy", u"RTLTV", u"La Cinquieme", u"RTBF", u"TMC", u"TSR", u"Série Club",
-            u"Cartoon N."});
+    QTest::newRow("genres") << QStringList(NomsGenres.begin(), NomsGenres.end())
+                            << ecrits({u"Japon", u"USA", u"France", u"Autres", u"Live", u"TV",
+                                       u"Bonus"});
+    QTest::newRow("chaînes") << QStringList(NomsChaines.begin(), NomsChaines.end())
+                             << ecrits({u"???", u"TF1", u"Antenne 2", u"FR3", u"Canal +", u"La 5",
+                                        u"M6", u"ORTF", u"Canal J", u"Canal Jimmy", u"RTLTV",
+                                        u"La Cinquieme", u"RTBF", u"TMC", u"TSR", u"Série Club",
+                                        u"Cartoon N."});
 }
 
 void TestNoms::tablesDeNoms()
 {
     QFETCH(QStringList, table);
     QFETCH(QStringList, noms);
-    QFETCH(int, index);
-    QCOMPARE(table.size(), noms.size());
-    QCOMPARE(table[index], noms[index]);
+    QCOMPARE(table, noms);
 }
 
 void TestNoms::jourDe_data()

@@ -19,6 +19,7 @@
 #include "model/collection.h"
 #include "sheet/fiche.h"
 #include "tests/fixture/fenetre.h"
+#include "tests/fixture/modele.h"
 #include "tests/fixture/textes.h"
 #include "window/polices.h"
 
@@ -26,12 +27,6 @@ using namespace tirlou;
 using namespace tirlou::essai;
 
 namespace {
-
-void Choisir(QComboBox *c, int index)
-{
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-}
 
 QPlainTextEdit *Texte(Fenetre &w) { return w.Ctrl<QPlainTextEdit>("TextGenerique"); }
 

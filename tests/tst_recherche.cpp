@@ -6,11 +6,11 @@
 #include "model/collection.h"
 #include "model/cp1252.h"
 #include "search/recherche.h"
-#include "tests/fixture/ecriture.h"
 #include "model/progression.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
-using tirlou::essai::Cp;
+using tirlou::ecriture::Cp;
 
 namespace tirlou {
 // Shown when a comparison fails.

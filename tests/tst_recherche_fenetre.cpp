@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "tests/fixture/fenetre.h"
+#include "tests/fixture/modele.h"
 #include "tests/fixture/textes.h"
 #include "window/polices.h"
 
@@ -37,12 +38,6 @@ QStringList Items(Fenetre &w)
 }
 
 void Entree(Fenetre &w) { QTest::keyClick(Saisie(w), Qt::Key_Return); }
-
-void Choisir(QComboBox *c, int index)
-{
-    c->setCurrentIndex(index);
-    emit c->activated(index);
-}
 
 // The key of the tree's selected node, "" when none.
 QString Choisi(Fenetre &w)

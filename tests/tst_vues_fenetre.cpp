@@ -21,16 +21,17 @@
 
 #include "model/lecture.h"
 #include "model/progression.h"
-#include "tests/fixture/ecriture.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/textes.h"
 #include "tree/vues.h"
 #include "window/images.h"
 #include "window/modelearbre.h"
 #include "window/polices.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+using namespace tirlou::ecriture;
 #include "tests/fixture/modele.h"
 
 using namespace tirlou;

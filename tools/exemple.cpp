@@ -21,7 +21,7 @@
 #include <QVector>
 
 #include "model/cp1252.h"
-#include "tests/fixture/ecriture.h"
+#include "writer/ecriture.h"
 
 using namespace tirlou;
 
@@ -612,8 +612,8 @@ int main(int argc, char **argv)
     }
 
     const QByteArray fichier =
-        essai::Fichier(3, Variant::Date(Jours(2003, 6, 21)), titres, generiques);
-    if (!essai::EcrireSurDisque(QString::fromLocal8Bit(argv[1]), fichier)) {
+        ecriture::Fichier(3, Variant::Date(Jours(2003, 6, 21)), titres, generiques);
+    if (!ecriture::EcrireSurDisque(QString::fromLocal8Bit(argv[1]), fichier)) {
         std::fprintf(stderr, "tirlou-exemple: impossible d'écrire %s\n", argv[1]);
         return 1;
     }

@@ -54,8 +54,7 @@ int Arbre::AddSous(int parent, const QString &key, const QString &text, Icone im
         noeuds_[parent].Enfants.append(i);
         ordre_[parent].clear();
     }
-    if (observateur_)
-        observateur_->Ajoute(i);
+    Dire([&](ObservateurArbre &o) { o.Ajoute(i); });
     return i;
 }
 
@@ -66,8 +65,7 @@ void Arbre::Clear()
     index_.clear();
     ordre_.clear();
     selection_ = -1;
-    if (observateur_)
-        observateur_->Vide();
+    Dire([](ObservateurArbre &o) { o.Vide(); });
 }
 
 const QVector<int> &Arbre::Enfants(int i) const
@@ -116,8 +114,6 @@ void Arbre::SetExpanded(int i, bool v)
         return;
     noeuds_[i].Expanded = v;
     Notifier(i, ObservateurArbre::Propriete::Expanded);
-    if (SurDeploiement)
-        SurDeploiement(i, v);
 }
 
 void Arbre::SetSelected(int i, bool v)
@@ -137,8 +133,7 @@ void Arbre::EnsureVisible(int i)
 {
     for (int p = noeuds_[i].Parent; p >= 0; p = noeuds_[p].Parent)
         SetExpanded(p, true);
-    if (observateur_)
-        observateur_->Montre(i);
+    Dire([&](ObservateurArbre &o) { o.Montre(i); });
 }
 
 } // namespace tirlou

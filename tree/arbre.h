@@ -3,7 +3,8 @@
 // model only presents what is here; the dump tool prints it.
 #pragma once
 
-#include <functional>
+#include <memory>
+#include <vector>
 
 #include <QHash>
 #include <QString>
@@ -45,6 +46,11 @@ public:
 
 class Arbre {
 public:
+    Arbre() = default;
+    // Its observers may hold on to it: a tree stays where it was made.
+    Arbre(const Arbre &) = delete;
+    Arbre &operator=(const Arbre &) = delete;
+
     // Adds a node as a top node (no relative) or as the last child of the
     // node keyed `relative`. Refuses, adding nothing and returning -1, when
     // `key` is already in the tree or `relative` names no node.
@@ -80,8 +86,8 @@ public:
     void SetSorted(int i, bool v);
     void SetBold(int i, bool v);
     void SetImage(int i, Icone v);
-    // Opening or closing a node raises SurDeploiement when the state changes,
-    // whoever asked for it (the user or the program).
+    // Opening or closing a node is told when the state changes, whoever
+    // asked for it (the user or the program).
     void SetExpanded(int i, bool v);
     // Selecting a node unselects the one selected before.
     void SetSelected(int i, bool v);
@@ -89,15 +95,24 @@ public:
     // Opens every ancestor of the node and asks for it to be scrolled to.
     void EnsureVisible(int i);
 
-    // The tree's Expand and Collapse events: (node, now open).
-    std::function<void(int, bool)> SurDeploiement;
+    // Who is told of every change: first the observer set here (the
+    // window's model, which sets and unsets itself), then, in the order
+    // added, those the tree owns for its whole life (the drawers' icons:
+    // BrancherTiroirs).
     void SetObservateur(ObservateurArbre *o) { observateur_ = o; }
+    void AjouterObservateur(std::unique_ptr<ObservateurArbre> o) { gardes_.push_back(std::move(o)); }
 
 private:
-    void Notifier(int i, ObservateurArbre::Propriete p)
+    template <class F> void Dire(F &&nouvelle)
     {
         if (observateur_)
-            observateur_->Modifie(i, p);
+            nouvelle(*observateur_);
+        for (const auto &o : gardes_)
+            nouvelle(*o);
+    }
+    void Notifier(int i, ObservateurArbre::Propriete p)
+    {
+        Dire([&](ObservateurArbre &o) { o.Modifie(i, p); });
     }
 
     QVector<Noeud> noeuds_;
@@ -108,6 +123,7 @@ private:
     mutable QVector<QVector<int>> ordre_;
     int selection_ = -1;
     ObservateurArbre *observateur_ = nullptr;
+    std::vector<std::unique_ptr<ObservateurArbre>> gardes_;
 };
 
 } // namespace tirlou

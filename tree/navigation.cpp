@@ -1,5 +1,7 @@
 #include "tree/navigation.h"
 
+#include <memory>
+
 #include "model/cp1252.h"
 #include "tree/vues.h"
 #include "model/progression.h"
@@ -13,10 +15,24 @@ void IconeTiroir(Arbre &arbre, int noeud, bool ouvert)
         arbre.SetImage(noeud, ouvert ? Icone::TiroirOuvert : Icone::Tiroir);
 }
 
-void BrancherTiroirs(Arbre &arbre)
-{
-    arbre.SurDeploiement = [&arbre](int noeud, bool ouvert) { IconeTiroir(arbre, noeud, ouvert); };
-}
+namespace {
+
+class Tiroirs : public ObservateurArbre {
+public:
+    explicit Tiroirs(Arbre &arbre) : arbre_(arbre) {}
+    void Modifie(int noeud, Propriete propriete) override
+    {
+        if (propriete == Propriete::Expanded)
+            IconeTiroir(arbre_, noeud, arbre_[noeud].Expanded);
+    }
+
+private:
+    Arbre &arbre_;
+};
+
+} // namespace
+
+void BrancherTiroirs(Arbre &arbre) { arbre.AjouterObservateur(std::make_unique<Tiroirs>(arbre)); }
 
 namespace {
 

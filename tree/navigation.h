@@ -15,7 +15,7 @@ class CoteFenetre;
 // node keeps its icon.
 void IconeTiroir(Arbre &arbre, int noeud, bool ouvert);
 // Makes the tree apply IconeTiroir on every opening and closing, whether the
-// user or the program opens the node.
+// user or the program opens the node; once per tree.
 void BrancherTiroirs(Arbre &arbre);
 
 // `visu` is the view chosen in the view selector (-1 none): both do nothing

@@ -39,11 +39,6 @@ bool BarreEtat::eventFilter(QObject *objet, QEvent *evenement)
     return QObject::eventFilter(objet, evenement);
 }
 
-QLabel *BarreEtat::Panneau(const QString &cle) const
-{
-    return cle == status_->objectName() ? status_ : nullptr;
-}
-
 void BarreEtat::Afficher(const QString &texte)
 {
     status_->setText(texte);

@@ -20,7 +20,6 @@ public:
     explicit BarreEtat(QWidget *parent);
 
     QStatusBar *Barre() const { return barre_; }
-    QLabel *Panneau(const QString &cle) const;
     QTimer *Minuterie() const { return timer_; }
 
     // Shows the text at once, even while the caller's loop keeps the event

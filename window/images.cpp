@@ -69,16 +69,7 @@ void PeindreDessin(QWidget &w, const QString &nom)
     Dessin(nom).render(&peintre, QRectF(w.rect()));
 }
 
-void Changer(QString &nom, const QString &nouveau, QWidget &w)
-{
-    if (nouveau == nom)
-        return;
-    nom = nouveau;
-    w.update();
-}
-
-ImageCliquable::ImageCliquable(const QString &nom, QWidget *parent)
-    : QAbstractButton(parent), nom_(nom)
+ImageCliquable::ImageCliquable(const QString &nom, QWidget *parent) : Dessine(nom, parent)
 {
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);

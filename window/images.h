@@ -23,18 +23,21 @@ QIcon IconeProgramme();
 
 // Draws the SVG drawing named `nom` over the whole widget.
 void PeindreDessin(QWidget &w, const QString &nom);
-// Gives the picture `w` shows a new name, and redraws it if that changed it.
-void Changer(QString &nom, const QString &nouveau, QWidget &w);
 
-// A picture that only decorates.
-class Image : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString nom READ nom WRITE setNom)
+// A widget that shows the SVG drawing named `nom` over its whole surface:
+// what a decorating picture and a clickable one share.
+template <class Base> class Dessine : public Base {
 public:
-    Image(const QString &nom, QWidget *parent) : QWidget(parent), nom_(nom) {}
+    Dessine(const QString &nom, QWidget *parent) : Base(parent), nom_(nom) {}
     QString nom() const { return nom_; }
     // Shows another picture; redrawn only when it changes.
-    void setNom(const QString &nom) { Changer(nom_, nom, *this); }
+    void setNom(const QString &nom)
+    {
+        if (nom == nom_)
+            return;
+        nom_ = nom;
+        this->update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override { PeindreDessin(*this, nom_); }
@@ -43,21 +46,21 @@ private:
     QString nom_;
 };
 
+// A picture that only decorates.
+class Image : public Dessine<QWidget> {
+    Q_OBJECT
+    Q_PROPERTY(QString nom READ nom WRITE setNom)
+public:
+    using Dessine::Dessine;
+};
+
 // A picture that acts when clicked: read by assistive tools as a button with
 // the name it is given. It never takes the keyboard focus.
-class ImageCliquable : public QAbstractButton {
+class ImageCliquable : public Dessine<QAbstractButton> {
     Q_OBJECT
     Q_PROPERTY(QString nom READ nom WRITE setNom)
 public:
     ImageCliquable(const QString &nom, QWidget *parent);
-    QString nom() const { return nom_; }
-    void setNom(const QString &nom) { Changer(nom_, nom, *this); }
-
-protected:
-    void paintEvent(QPaintEvent *) override { PeindreDessin(*this, nom_); }
-
-private:
-    QString nom_;
 };
 
 } // namespace tirlou
