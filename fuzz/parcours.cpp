@@ -15,7 +15,7 @@ namespace {
 
 QString Noeuds(const Arbre &arbre)
 {
-    if (arbre.Racines().isEmpty() || arbre[arbre.Racines().first()].Key != u"Racine")
+    if (arbre.Racines().isEmpty() || arbre[arbre.Racines().first()].Key != CleRacine)
         return QStringLiteral("no root node");
     for (int n = 0; n < arbre.Count(); ++n)
         for (int e : arbre.Enfants(n))

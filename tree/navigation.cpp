@@ -11,7 +11,7 @@ namespace tirlou {
 void IconeTiroir(Arbre &arbre, int noeud, bool ouvert)
 {
     const QString &cle = arbre[noeud].Key;
-    if (cle.startsWith(QLatin1String("Titre_")) || cle.size() == 1)
+    if (cle.startsWith(PrefixeTitre) || cle.size() == 1)
         arbre.SetImage(noeud, ouvert ? Icone::TiroirOuvert : Icone::Tiroir);
 }
 
@@ -56,15 +56,13 @@ void Basculer(Arbre &arbre, const Collection &c, int visu, Progression &progress
             arbre.SetExpanded(n, ouvert);
         progression.Valeur(++valeur);
     };
-    const QString racine = QStringLiteral("Racine");
-    regler(racine, false);
-    const QString prefixe = QStringLiteral("Titre_");
+    regler(CleRacine, false);
     for (int t = 0; t <= c.DernierTitre; ++t)
-        regler(prefixe + Decoder1252(c.Titres[t].Nom), ouvrir);
+        regler(PrefixeTitre + Decoder1252(c.Titres[t].Nom), ouvrir);
     for (char16_t l = u'A'; l <= u'Z'; ++l)
         regler(QString(QChar(l)), ouvrir);
     if (ouvrir)
-        regler(racine, true);
+        regler(CleRacine, true);
 
     progression.Visible(false);
     fenetre.Statut(QStringLiteral("Terminée"));

@@ -9,7 +9,6 @@ namespace tirlou {
 
 namespace {
 
-const QString kRacine = QStringLiteral("Racine");
 const QString kInconnu = QStringLiteral("???");
 
 // Adds the entry node of `g` under node `parent`; an entry without a key has
@@ -40,7 +39,6 @@ int AjouterTiroir(Arbre &arbre, int parent, const QString &cle, const QString &t
 
 void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progression)
 {
-    const QString prefixe = QStringLiteral("Titre_");
     // The node each title's entries go under, found once per title.
     QVector<int> noeudTitre(c.DernierTitre + 1, -1);
     for (int t = 0; t <= c.DernierTitre; ++t) {
@@ -50,7 +48,7 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
         const QString texte = Decoder1252(nom);
         // Only titles make "Titre_" keys: a refused add returns the node of
         // an earlier title of the same name, already bold.
-        noeudTitre[t] = AjouterTiroir(arbre, l, prefixe + texte, texte);
+        noeudTitre[t] = AjouterTiroir(arbre, l, PrefixeTitre + texte, texte);
         if (noeudTitre[t] >= 0)
             arbre.SetBold(noeudTitre[t], true);
     }
@@ -139,7 +137,7 @@ void Ajout_Node(Arbre &arbre, const Collection &c, const QString &emplacement, i
                 bool bugOcx, bool secondTri)
 {
     const Generique &g = c.Generiques[rang];
-    int groupe = AjouterTiroir(arbre, arbre.Trouver(kRacine), emplacement,
+    int groupe = AjouterTiroir(arbre, arbre.Trouver(CleRacine), emplacement,
                                bugOcx ? emplacement.chopped(1) : emplacement);
     if (secondTri) {
         const QString lettre = LettreDeRang(g.Lettre);
@@ -160,7 +158,7 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
     progression.Visible(true);
     fenetre.Statut(QStringLiteral("Tri en cours..."));
 
-    const int racine = arbre.Add(kRacine, TexteRacine(vue), Icone::Tiroir, Icone::TiroirOuvert);
+    const int racine = arbre.Add(CleRacine, TexteRacine(vue), Icone::Tiroir, Icone::TiroirOuvert);
     arbre.SetBold(racine, true);
     arbre.SetSorted(racine, vue == VueAlphabetique || vue == VueAnnee);
     if (vue == VueAlphabetique) {
@@ -185,14 +183,14 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
 void AfficherInformations(Arbre &arbre, const Collection &c)
 {
     arbre.Clear();
-    const int racine = arbre.Add(kRacine, QStringLiteral("WZKR [Infos]"), Icone::Tiroir,
+    const int racine = arbre.Add(CleRacine, QStringLiteral("WZKR [Infos]"), Icone::Tiroir,
                                  Icone::TiroirOuvert);
     arbre.SetBold(racine, true);
     const QString nouveautes = QStringLiteral("New");
     const QString corrections = QStringLiteral("Correc");
     for (const auto &[cle, texte] : {std::pair{nouveautes, QStringLiteral(u"Nouveautés")},
                                      std::pair{corrections, QStringLiteral("Corrections")}}) {
-        const int n = arbre.AddEnfant(kRacine, cle, texte, Icone::Tiroir, Icone::TiroirOuvert);
+        const int n = arbre.AddEnfant(CleRacine, cle, texte, Icone::Tiroir, Icone::TiroirOuvert);
         arbre.SetBold(n, true);
         arbre.SetSorted(n, true);
     }

@@ -21,6 +21,10 @@ namespace tirlou {
 
 class Progression;
 
+// The root's key, and the start of every title node's key.
+inline const QString CleRacine = QStringLiteral("Racine");
+inline const QString PrefixeTitre = QStringLiteral("Titre_");
+
 enum Vue : int { VueAlphabetique = 0, VueGenre = 1, VueAnnee = 2, VueChaine = 3 };
 
 // What the window does around a build: status messages, the buttons that
