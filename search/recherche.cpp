@@ -1,6 +1,15 @@
 #include "search/recherche.h"
 
+#include <bit>
+
+// SSE2 finds candidate places sixteen at a time; elsewhere, or when the build
+// turns it off (TIRLOU_SANS_SIMD), the byte loop alone gives the same hits.
+#if defined(__SSE2__) && !defined(TIRLOU_SANS_SIMD)
+#define TIRLOU_SSE2 1
 #include <emmintrin.h>
+#else
+#define TIRLOU_SSE2 0
+#endif
 
 #include "model/cp1252.h"
 #include "model/progression.h"
@@ -45,10 +54,15 @@ bool Contient(const unsigned char *h, qsizetype n, const Aiguille &a)
     const qsizetype m = a.n;
     if (m > n || !a.possible)
         return false;
+    // The empty text is in every field; the vector loop below reads each
+    // candidate's last byte, which for an empty text lies before the field.
+    if (m == 0)
+        return true;
     const qsizetype dernierDebut = n - m;
-    const qsizetype milieu = m > 2 ? m - 2 : 0;
     qsizetype i = 0;
+#if TIRLOU_SSE2
     if (dernierDebut >= 15) {
+        const qsizetype milieu = m > 2 ? m - 2 : 0;
         const __m128i p0 = _mm_set1_epi8(char(a.premier[0]));
         const __m128i p1 = _mm_set1_epi8(char(a.premier[1]));
         const __m128i d0 = _mm_set1_epi8(char(a.dernier[0]));
@@ -61,10 +75,11 @@ bool Contient(const unsigned char *h, qsizetype n, const Aiguille &a)
                 _mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, p1)),
                 _mm_or_si128(_mm_cmpeq_epi8(y, d0), _mm_cmpeq_epi8(y, d1)));
             for (unsigned masque = unsigned(_mm_movemask_epi8(ok)); masque; masque &= masque - 1)
-                if (EgalMinuscules(h + i + __builtin_ctz(masque) + 1, a.d + 1, milieu))
+                if (EgalMinuscules(h + i + std::countr_zero(masque) + 1, a.d + 1, milieu))
                     return true;
         }
     }
+#endif
     for (; i <= dernierDebut; ++i)
         if (EgalMinuscules(h + i, a.d, m))
             return true;
