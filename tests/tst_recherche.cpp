@@ -3,6 +3,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+
 #include "model/collection.h"
 #include "model/cp1252.h"
 #include "search/recherche.h"
@@ -168,6 +171,7 @@ private slots:
     void touchesEnUnePasse();
     void commeLaReference_data();
     void commeLaReference();
+    void texteVideChampSeul();
 };
 
 // One collection for the table below:
@@ -559,6 +563,19 @@ void TestRecherche::commeLaReference()
     // The draw must have produced hits and misses both, or it proves little.
     QVERIFY(touches > 1000);
     QVERIFY(comparaisons - touches > 1000);
+}
+
+// The empty text in long fields that own their allocation: every byte read
+// outside them shows in the sanitizer build.
+void TestRecherche::texteVideChampSeul()
+{
+    for (const qsizetype n : {15, 16, 17, 40}) {
+        const auto octets = std::make_unique<char[]>(size_t(n));
+        std::fill_n(octets.get(), n, 'a');
+        const QByteArrayView champ(octets.get(), n);
+        for (int mode = ModeFichier; mode <= ModeEditeur; ++mode)
+            QCOMPARE(Occurrences(champ, QByteArrayView(), mode), (QVector<Occurrence>{{0, 0}}));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRecherche)
