@@ -90,7 +90,7 @@ fuzz:
 	  corpus semences $(CURDIR)/tests/corpus
 
 # The core and the tests that search, built without the search's SSE2 path:
-# the byte loop alone must give the same results. The object is checked for
+# the portable scan, which arm64 runs, must give the same results. The object is checked for
 # SSE2's byte-mask instruction, so an option that no longer works cannot pass.
 SCALAIRE = build-scalaire
 SCALAIRE_TESTS = tst_recherche tst_corruption tst_regression tst_dump
