@@ -117,8 +117,8 @@ bool Contient(const unsigned char *h, qsizetype n, const Aiguille &a)
     const qsizetype m = a.n;
     if (m > n || !a.possible)
         return false;
-    // The empty text is in every field; the vector loop below stays inside
-    // the field only for a text of one byte at least.
+    // The empty text is in every field; the loops that read words below stay
+    // inside the field only for a text of one byte at least.
     if (m == 0)
         return true;
     const qsizetype dernierDebut = n - m;
