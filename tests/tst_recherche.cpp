@@ -171,7 +171,7 @@ private slots:
     void touchesEnUnePasse();
     void commeLaReference_data();
     void commeLaReference();
-    void texteVideChampSeul();
+    void bornesDuChamp();
 };
 
 // One collection for the table below:
@@ -565,16 +565,22 @@ void TestRecherche::commeLaReference()
     QVERIFY(comparaisons - touches > 1000);
 }
 
-// The empty text in long fields that own their allocation: every byte read
-// outside them shows in the sanitizer build.
-void TestRecherche::texteVideChampSeul()
+// Texts at the very ends of fields that own their allocation, the empty one
+// included, on lengths around the scan's steps of eight and sixteen bytes:
+// every byte read outside a field shows in the sanitizer build.
+void TestRecherche::bornesDuChamp()
 {
-    for (const qsizetype n : {15, 16, 17, 40}) {
+    for (const qsizetype n : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47}) {
+        QByteArray contenu(n, 'a');
+        contenu.back() = 'b';
         const auto octets = std::make_unique<char[]>(size_t(n));
-        std::fill_n(octets.get(), n, 'a');
+        std::copy_n(contenu.constData(), n, octets.get());
         const QByteArrayView champ(octets.get(), n);
-        for (int mode = ModeFichier; mode <= ModeEditeur; ++mode)
-            QCOMPARE(Occurrences(champ, QByteArrayView(), mode), (QVector<Occurrence>{{0, 0}}));
+        for (const QByteArray &chaine : {QByteArray(), QByteArray("b"), QByteArray("ab"),
+                                         QByteArray("aab"), QByteArray("_a"), QByteArray("ba")}) {
+            for (int mode = ModeFichier; mode <= ModeEditeur; ++mode)
+                QCOMPARE(Occurrences(champ, chaine, mode), OccurrencesReference(contenu, chaine, mode));
+        }
     }
 }
 
