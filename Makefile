@@ -4,6 +4,8 @@
 # make captures       the screenshots of docs/ (Xvfb)
 # make bench          speed and memory of the core and of the window (offscreen and X11)
 # make fuzz SECONDS=N  builds the fuzz target (clang) and fuzzes the whole pipeline for N seconds
+# make test-scalaire  the core and its tests with the search's SSE2 path left out
+# make test-arm64     the core, tirlou-dump and the core tests cross-built for arm64, run under qemu
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What the build and the tests need: the compiler, Qt with its SVG module, the
@@ -104,6 +106,62 @@ fuzz:
 	  -max_total_time=$(SECONDS) -artifact_prefix=trouvailles/ \
 	  $(if $(filter-out 1,$(FUZZ_JOBS)),-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS)) \
 	  corpus semences $(CURDIR)/tests/corpus
+
+# The core and the tests that search, built without the search's SSE2 path:
+# the portable scan, which arm64 runs, must give the same results. The object is checked for
+# SSE2's byte-mask instruction, so an option that no longer works cannot pass.
+SCALAIRE = build-scalaire
+SCALAIRE_TESTS = tst_recherche tst_corruption tst_regression tst_dump
+.PHONY: test-scalaire
+test-scalaire: deps
+	cmake -S . -B $(SCALAIRE) -DTIRLOU_SIMD=OFF -DTIRLOU_FENETRE=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	cmake --build $(SCALAIRE) -j $(JOBS) --target $(SCALAIRE_TESTS)
+	@if objdump -d $(SCALAIRE)/CMakeFiles/tirlou_core.dir/search/recherche.cpp.o | grep -q pmovmskb; then \
+	  echo "test-scalaire: the search still holds its SSE2 path"; exit 1; fi
+	cd $(SCALAIRE) && ctest --output-on-failure -j $(JOBS) -R '^($(subst $(eval) ,|,$(SCALAIRE_TESTS)))$$'
+
+# arm64: the cross compilers and qemu-user-static are installed (amd64
+# packages); the arm64 Qt Core and Test, their development files and the
+# libraries they need are downloaded with apt-get and unpacked into
+# $(ARM64)/racine, not installed, so the host's packages stay as they are.
+# The programs are then compared with the host's on the sample collection.
+ARM64 = build-arm64
+# Unpacked alone: the headers, CMake files and mkspecs of Qt for arm64.
+ARM64_DEV = qt6-base-dev qmake6
+# Unpacked with every library they need...
+ARM64_QT = libqt6core6 libqt6test6
+# ...but those the cross toolchain gives (in /usr/aarch64-linux-gnu) and data.
+ARM64_FOURNIS = libc6|libgcc-s1|libstdc\+\+6|gcc-12-base|shared-mime-info
+ARM64_VUES = "" "--view 0" "--view 1" "--view 2" "--view 3" "--view 1 --second-sort" \
+             "--news" "--search 1 la" "--search 2 _e" "--search 4 ar" "--sheet 0" "--sheet 349"
+.PHONY: test-arm64
+test-arm64: build
+	@$(MAKE) --no-print-directory installer PAQUETS="crossbuild-essential-arm64 qemu-user-static"
+	@sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
+	if ! apt-cache show libqt6core6:arm64 >/dev/null 2>&1; then \
+	  $$sudo dpkg --add-architecture arm64 && $$sudo apt-get update; fi
+	@if [ ! -f $(ARM64)/racine/.paquets ]; then \
+	  set -e; rm -rf $(ARM64)/racine $(ARM64)/paquets; mkdir -p $(ARM64)/paquets; \
+	  liste=$$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
+	    --no-breaks --no-replaces --no-enhances --no-pre-depends \
+	    $(addsuffix :arm64,$(ARM64_QT)) | grep -E '^[a-z0-9][^ ]*:arm64$$' | sort -u | \
+	    grep -vxE '($(ARM64_FOURNIS)):arm64'); \
+	  liste="$(addsuffix :arm64,$(ARM64_DEV)) $$liste"; \
+	  echo "Downloading for arm64:" $$liste; \
+	  cd $(ARM64)/paquets && apt-get download $$liste && cd $(CURDIR); \
+	  for p in $(ARM64)/paquets/*.deb; do dpkg-deb -x $$p $(ARM64)/racine; done; \
+	  touch $(ARM64)/racine/.paquets; fi
+	cmake -S . -B $(ARM64) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DTIRLOU_RACINE_ARM64=$(CURDIR)/$(ARM64)/racine -DTIRLOU_FENETRE=OFF
+	cmake --build $(ARM64) -j $(JOBS)
+	cd $(ARM64) && ctest --output-on-failure -j $(JOBS)
+	cmp $(BUILD)/bin/exemple.wzk $(ARM64)/bin/exemple.wzk
+	@for v in $(ARM64_VUES); do \
+	  $(BUILD)/bin/tirlou-dump $(BUILD)/bin/exemple.wzk $$v > $(ARM64)/hote.txt; \
+	  $(ARM64)/tests/tirlou-dump-emule $(BUILD)/bin/exemple.wzk $$v > $(ARM64)/arm64.txt; \
+	  cmp -s $(ARM64)/hote.txt $(ARM64)/arm64.txt || \
+	    { echo "tirlou-dump $$v: arm64 prints otherwise"; exit 1; }; \
+	done; echo "tirlou-dump: arm64 prints as the host does"
 
 clean:
 	rm -rf $(BUILD) build-*

@@ -1,6 +1,18 @@
 #include "search/recherche.h"
 
+#include <QtEndian>
+
+#include <bit>
+
+// SSE2 finds candidate places sixteen at a time; elsewhere, or when the build
+// turns it off (TIRLOU_SANS_SIMD), a plain 64-bit integer finds them eight at
+// a time. Both give the same hits as the byte loop that ends the scan.
+#if defined(__SSE2__) && !defined(TIRLOU_SANS_SIMD)
+#define TIRLOU_SSE2 1
 #include <emmintrin.h>
+#else
+#define TIRLOU_SSE2 0
+#endif
 
 #include "model/cp1252.h"
 #include "model/progression.h"
@@ -40,15 +52,80 @@ bool EgalMinuscules(const unsigned char *champ, const unsigned char *aiguille, q
     return true;
 }
 
+#if !TIRLOU_SSE2
+constexpr quint64 kUns = 0x0101010101010101ULL;
+constexpr quint64 kHauts = 0x8080808080808080ULL;
+
+// The high bit of each byte of `mot` that may be `c` (repeated in every
+// byte): set in every byte that is, and at times in the byte just above one
+// that is, through the borrow; so each place found is checked in full.
+quint64 PeutEtre(quint64 mot, quint64 c)
+{
+    const quint64 v = mot ^ c;
+    return (v - kUns) & ~v & kHauts;
+}
+
+// The bytes of a word that may be either spelling of a needle's byte. Most
+// pairs (a/A, é/É, œ/Œ) differ by one bit, which one test ignores; the others
+// (ÿ/Ÿ) take two.
+struct Graphies8 {
+    quint64 bit;   // the bit they differ by, in every byte, or 0
+    quint64 forme; // a spelling, that bit set, in every byte
+    quint64 autre; // the other spelling, when they differ by more
+    bool deux;
+};
+
+Graphies8 FaireGraphies8(const unsigned char g[2])
+{
+    const unsigned ecart = g[0] ^ g[1];
+    if ((ecart & (ecart - 1)) == 0)
+        return {kUns * ecart, kUns * (g[0] | ecart), 0, false};
+    return {0, kUns * g[0], kUns * g[1], true};
+}
+
+template <bool Deux>
+quint64 Dans(const Graphies8 &g, quint64 mot)
+{
+    const quint64 r = PeutEtre(mot | g.bit, g.forme);
+    if constexpr (Deux)
+        return r | PeutEtre(mot, g.autre);
+    return r;
+}
+
+// Eight starts at a time from `i`, which is left after the last eight done;
+// one loop for each kind of first and last byte keeps the choice out of it.
+template <bool Deux1, bool Deux2>
+bool ParMots(const unsigned char *h, qsizetype &i, qsizetype dernierDebut, const Aiguille &a,
+             const Graphies8 &premier, const Graphies8 &dernier)
+{
+    // Starts i..i+7 are all valid, so both loads stay inside the field;
+    // read little-endian, byte k of the field is byte k of the integer.
+    for (; i + 7 <= dernierDebut; i += 8) {
+        const quint64 x = qFromLittleEndian<quint64>(h + i);
+        const quint64 y = qFromLittleEndian<quint64>(h + i + a.n - 1);
+        for (quint64 masque = Dans<Deux1>(premier, x) & Dans<Deux2>(dernier, y); masque;
+             masque &= masque - 1)
+            if (EgalMinuscules(h + i + std::countr_zero(masque) / 8, a.d, a.n))
+                return true;
+    }
+    return false;
+}
+#endif
+
 bool Contient(const unsigned char *h, qsizetype n, const Aiguille &a)
 {
     const qsizetype m = a.n;
     if (m > n || !a.possible)
         return false;
+    // The empty text is in every field; the loops that read words below stay
+    // inside the field only for a text of one byte at least.
+    if (m == 0)
+        return true;
     const qsizetype dernierDebut = n - m;
-    const qsizetype milieu = m > 2 ? m - 2 : 0;
     qsizetype i = 0;
+#if TIRLOU_SSE2
     if (dernierDebut >= 15) {
+        const qsizetype milieu = m > 2 ? m - 2 : 0;
         const __m128i p0 = _mm_set1_epi8(char(a.premier[0]));
         const __m128i p1 = _mm_set1_epi8(char(a.premier[1]));
         const __m128i d0 = _mm_set1_epi8(char(a.dernier[0]));
@@ -61,10 +138,22 @@ bool Contient(const unsigned char *h, qsizetype n, const Aiguille &a)
                 _mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, p1)),
                 _mm_or_si128(_mm_cmpeq_epi8(y, d0), _mm_cmpeq_epi8(y, d1)));
             for (unsigned masque = unsigned(_mm_movemask_epi8(ok)); masque; masque &= masque - 1)
-                if (EgalMinuscules(h + i + __builtin_ctz(masque) + 1, a.d + 1, milieu))
+                if (EgalMinuscules(h + i + std::countr_zero(masque) + 1, a.d + 1, milieu))
                     return true;
         }
     }
+#else
+    if (dernierDebut >= 7) {
+        using Boucle = bool (*)(const unsigned char *, qsizetype &, qsizetype, const Aiguille &,
+                                const Graphies8 &, const Graphies8 &);
+        static constexpr Boucle boucles[2][2] = {{ParMots<false, false>, ParMots<false, true>},
+                                                 {ParMots<true, false>, ParMots<true, true>}};
+        const Graphies8 premier = FaireGraphies8(a.premier);
+        const Graphies8 dernier = FaireGraphies8(a.dernier);
+        if (boucles[premier.deux][dernier.deux](h, i, dernierDebut, a, premier, dernier))
+            return true;
+    }
+#endif
     for (; i <= dernierDebut; ++i)
         if (EgalMinuscules(h + i, a.d, m))
             return true;

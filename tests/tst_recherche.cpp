@@ -3,6 +3,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+
 #include "model/collection.h"
 #include "model/cp1252.h"
 #include "search/recherche.h"
@@ -168,6 +171,7 @@ private slots:
     void touchesEnUnePasse();
     void commeLaReference_data();
     void commeLaReference();
+    void bornesDuChamp();
 };
 
 // One collection for the table below:
@@ -559,6 +563,25 @@ void TestRecherche::commeLaReference()
     // The draw must have produced hits and misses both, or it proves little.
     QVERIFY(touches > 1000);
     QVERIFY(comparaisons - touches > 1000);
+}
+
+// Texts at the very ends of fields that own their allocation, the empty one
+// included, on lengths around the scan's steps of eight and sixteen bytes:
+// every byte read outside a field shows in the sanitizer build.
+void TestRecherche::bornesDuChamp()
+{
+    for (const qsizetype n : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47}) {
+        QByteArray contenu(n, 'a');
+        contenu.back() = 'b';
+        const auto octets = std::make_unique<char[]>(size_t(n));
+        std::copy_n(contenu.constData(), n, octets.get());
+        const QByteArrayView champ(octets.get(), n);
+        for (const QByteArray &chaine : {QByteArray(), QByteArray("b"), QByteArray("ab"),
+                                         QByteArray("aab"), QByteArray("_a"), QByteArray("ba")}) {
+            for (int mode = ModeFichier; mode <= ModeEditeur; ++mode)
+                QCOMPARE(Occurrences(champ, chaine, mode), OccurrencesReference(contenu, chaine, mode));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRecherche)

@@ -372,7 +372,14 @@ quint8 LettreDe(const QString &titre)
     return 0;
 }
 
-QString Personne(Hasard &h) { return h.Un(Prenoms) + u' ' + h.Un(Noms); }
+// Two draws never share an expression here: the order of `a + b`'s operands
+// is the compiler's choice, and it differs between x86-64 and arm64. The later
+// part is drawn first, which keeps the bytes the sample has always had.
+QString Personne(Hasard &h)
+{
+    const QString nom = h.Un(Noms);
+    return h.Un(Prenoms) + u' ' + nom;
+}
 
 // A credit value: mostly one name, now and then two on two lines.
 QString Credit(Hasard &h, bool groupe)
@@ -395,8 +402,11 @@ QString MotJaponais(Hasard &h)
 QString NomOriginal(Hasard &h, const Emission &e)
 {
     switch (e.Genre) {
-    case 0: return h.Sur(50) ? MotJaponais(h) + Q(u" no ") + MotJaponais(h)
-                             : MotJaponais(h) + u' ' + MotJaponais(h);
+    case 0: {
+        const bool no = h.Sur(50);
+        const QString second = MotJaponais(h);
+        return MotJaponais(h) + (no ? Q(u" no ") : Q(u" ")) + second;
+    }
     case 1: return Remplir(h.Un(TitresAnglais), e, h);
     case 3: return Remplir(h.Un(TitresEtrangers), e, h);
     case 4: return h.Sur(40) ? Remplir(h.Un(TitresAnglais), e, h) : QString();
@@ -408,8 +418,12 @@ QString Origine(Hasard &h, const Emission &e, int type)
 {
     if (h.Sur(10))
         return QString();
-    if (type == 1) // presenters
-        return h.Sur(40) ? Personne(h) : Personne(h) + Q(u" et ") + Personne(h);
+    if (type == 1) { // presenters
+        if (h.Sur(40))
+            return Personne(h);
+        const QString second = Personne(h);
+        return Personne(h) + Q(u" et ") + second;
+    }
     switch (e.Genre) {
     case 0: return h.Sur(50) ? Q(u"Japon") : Q(u"Japon, studio ") + h.Un(Studios);
     case 1: return Q(u"États-Unis");
