@@ -27,6 +27,7 @@
 #include "window/controles.h"
 #include "window/images.h"
 #include "window/modelearbre.h"
+#include "window/synchroarbre.h"
 #include "window/ouverture.h"
 
 namespace tirlou {
@@ -303,42 +304,8 @@ void FrmMain::Brancher()
     connect(Tirlou_, &QAbstractButton::clicked, this, &FrmMain::Tirlou_Click);
     connect(BandeauVORP_, &QAbstractButton::clicked, this, &FrmMain::BandeauVORP_Click);
 
-    // The tree: the user's openings and selection go to the store, the
-    // store's to the view.
-    BrancherTiroirs(arbre_);
-    connect(TreeGeneriques_, &QTreeView::expanded, this, [this](const QModelIndex &i) {
-        if (!synchronisation_)
-            arbre_.SetExpanded(modele_->Noeud(i), true);
-    });
-    connect(TreeGeneriques_, &QTreeView::collapsed, this, [this](const QModelIndex &i) {
-        if (!synchronisation_)
-            arbre_.SetExpanded(modele_->Noeud(i), false);
-    });
-    connect(modele_, &ModeleArbre::deploiement, this, [this](const QModelIndex &i, bool ouvert) {
-        synchronisation_ = true;
-        TreeGeneriques_->setExpanded(i, ouvert);
-        synchronisation_ = false;
-    });
-    connect(modele_, &ModeleArbre::deploiements, this, &FrmMain::AppliquerDeploiements);
-    connect(modele_, &ModeleArbre::montrer, this,
-            [this](const QModelIndex &i) { TreeGeneriques_->scrollTo(i); });
-    connect(modele_, &ModeleArbre::selection, this, [this](const QModelIndex &i) {
-        synchronisation_ = true;
-        TreeGeneriques_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-        synchronisation_ = false;
-    });
-    // What the view selects, not its current row: the view makes a row
-    // current without selecting it when it takes the focus with none.
-    connect(TreeGeneriques_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (synchronisation_)
-            return;
-        const QModelIndexList choisis = TreeGeneriques_->selectionModel()->selectedIndexes();
-        const int n = choisis.isEmpty() ? -1 : modele_->Noeud(choisis.constFirst());
-        if (n >= 0)
-            arbre_.SetSelected(n, true);
-        else if (arbre_.SelectedItem() >= 0)
-            arbre_.SetSelected(arbre_.SelectedItem(), false);
-    });
+    // The tree and its node store follow each other.
+    new SynchroArbre(arbre_, *modele_, *TreeGeneriques_, this);
     connect(TreeGeneriques_, &QTreeView::doubleClicked, this, &FrmMain::TreeGeneriques_DblClick);
 
     // Keys, mouse presses, drops and the moves that turn the banner.

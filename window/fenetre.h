@@ -91,7 +91,6 @@ private:
     void Collapse_Click();
     void Report_Click();
     bool TreeGeneriques_KeyDown(QKeyEvent *evenement);
-    void AppliquerDeploiements();
 
     // The sheet panel (window/panneaufiche.cpp).
     void TreeGeneriques_DblClick();
@@ -145,10 +144,6 @@ private:
     BarreEtat *barreEtat_ = nullptr;
     ModeleArbre *modele_ = nullptr;
     BarreProgression progression_;
-
-    // True while the window applies the store's openings to the view, so
-    // that the view's own signals are not taken for the user's.
-    bool synchronisation_ = false;
 };
 
 } // namespace tirlou

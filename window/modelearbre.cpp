@@ -186,10 +186,9 @@ void ModeleArbre::Modifie(int noeud, Propriete propriete)
     case Propriete::Selected: {
         const QModelIndex i = IndexDe(noeud);
         emit dataChanged(i, i, {Qt::DecorationRole});
+        // Unselecting comes only from the view itself: nothing to echo.
         if (arbre_[noeud].Selected)
             emit selection(i);
-        else if (arbre_.SelectedItem() < 0)
-            emit selection(QModelIndex());
         break;
     }
     case Propriete::Expanded:

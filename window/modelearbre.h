@@ -44,7 +44,7 @@ signals:
     void deploiement(const QModelIndex &index, bool ouvert);
     // Every opening of the store to apply at once (after DebutDeploiements).
     void deploiements();
-    // The store selected a node, or unselected it (invalid index).
+    // The store selected a node.
     void selection(const QModelIndex &index);
     // The store asks for a node to be scrolled into view.
     void montrer(const QModelIndex &index);

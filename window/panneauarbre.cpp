@@ -59,28 +59,6 @@ void FrmMain::Report_Click()
     Reconstruire([this] { AfficherInformations(arbre_, collection_); });
 }
 
-// Applies every opening of the store to the view in one pass: the view lays
-// itself out once instead of once per node.
-void FrmMain::AppliquerDeploiements()
-{
-    synchronisation_ = true;
-    TreeGeneriques_->setUpdatesEnabled(false);
-    TreeGeneriques_->collapseAll();
-    QVector<int> racinesOuvertes;
-    for (int n = 0; n < arbre_.Count(); ++n) {
-        if (!arbre_[n].Expanded)
-            continue;
-        if (arbre_[n].Parent < 0)
-            racinesOuvertes.append(n);
-        else
-            TreeGeneriques_->expand(modele_->IndexDe(n));
-    }
-    for (int n : racinesOuvertes)
-        TreeGeneriques_->expand(modele_->IndexDe(n));
-    TreeGeneriques_->setUpdatesEnabled(true);
-    synchronisation_ = false;
-}
-
 bool FrmMain::TreeGeneriques_KeyDown(QKeyEvent *evenement)
 {
     switch (evenement->key()) {
