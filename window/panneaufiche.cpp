@@ -4,15 +4,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTreeView>
 
 #include "model/cp1252.h"
 #include "sheet/fiche.h"
 #include "sheet/marques.h"
+#include "window/panneaufiche.h"
 #include "window/fenetre.h"
 
 namespace tirlou {
@@ -69,6 +72,13 @@ QVector<int> Marques(const QTextDocument &document)
 }
 
 } // namespace
+
+QMimeData *TexteFiche::createMimeDataFromSelection() const
+{
+    auto *donnees = new QMimeData;
+    donnees->setText(textCursor().selection().toPlainText());
+    return donnees;
+}
 
 void FrmMain::TreeGeneriques_DblClick()
 {
