@@ -27,6 +27,7 @@
 #include <QFileInfo>
 
 #include "bench/synthese.h"
+#include "model/exportation.h"
 #include "model/lecture.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
@@ -187,6 +188,24 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
               volatile qsizetype v = n;
               (void)v;
           }, repetitions));
+
+    // The exports, against a load timed here beside them.
+    {
+        const double charge = Secondes([&] {
+            Collection x;
+            ChargerFichier(x, chemin, SansProgression());
+        }, repetitions);
+        const RapportLecture lu = ChargerFichier(c, chemin, SansProgression());
+        qsizetype taille = 0;
+        const double json = Secondes([&] { taille = ExporterJson(c, lu).size(); }, repetitions);
+        Ligne("export JSON", json);
+        std::printf("%-44s %9.2f     (target <= 3), %.1f MB written\n", "export JSON / load",
+                    json / charge, double(taille) / 1e6);
+        const double csv = Secondes([&] { taille = ExporterCsv(c).size(); }, repetitions);
+        Ligne("export CSV", csv);
+        std::printf("%-44s %9.2f     %.1f MB written\n\n", "export CSV / load", csv / charge,
+                    double(taille) / 1e6);
+    }
 
     QProcess enfant;
     enfant.start(programme, {QStringLiteral("--memoire"), chemin});
