@@ -1,9 +1,9 @@
 #include "model/exportation.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
-#include <QTime>
 
 #include "model/cp1252.h"
 
@@ -23,8 +23,9 @@ struct Traduction {
 struct Tables {
     Traduction json[256];
     Traduction csv[256];
-    // True for the bytes that are written as they are in both.
-    bool simple[256];
+    // The same, writing nothing for CR: lyrics whose line ends are all CR LF.
+    Traduction jsonSansCr[256];
+    Traduction csvSansCr[256];
 };
 
 Traduction Utf8(char16_t u)
@@ -78,8 +79,11 @@ const Tables &LesTables()
                     t.json[b] = Utf8(u);
                 }
             }
-            t.simple[b] = u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\';
         }
+        std::memcpy(t.jsonSansCr, t.json, sizeof t.json);
+        std::memcpy(t.csvSansCr, t.csv, sizeof t.csv);
+        t.jsonSansCr[u'\r'].n = 0;
+        t.csvSansCr[u'\r'].n = 0;
         return t;
     }();
     return tables;
@@ -101,90 +105,119 @@ bool FinsCrlf(QByteArrayView s)
     return true;
 }
 
-// The document being written, as UTF-8.
+// The document being written, as UTF-8, into one buffer sized once.
 class Sortie {
 public:
-    explicit Sortie(qsizetype place) { o_.reserve(place); }
+    explicit Sortie(qsizetype place)
+    {
+        o_.resize(std::max<qsizetype>(place, 4096));
+        p_ = o_.data();
+    }
 
-    void Brut(const char *s) { o_.append(s); }
-    void Octets(QByteArrayView s) { o_.append(s); }
-    void Car(char c) { o_.append(c); }
-    void Entier(qint64 v) { o_.append(QByteArray::number(v)); }
+    // Room for `n` bytes at the end; the end moves past them.
+    char *Place(qsizetype n)
+    {
+        if (o_.data() + o_.size() - p_ < n) {
+            const qsizetype fait = p_ - o_.data();
+            o_.resize(std::max(o_.size() * 2, fait + n + 4096));
+            p_ = o_.data() + fait;
+        }
+        char *d = p_;
+        p_ += n;
+        return d;
+    }
+
+    void Car(char c) { *Place(1) = c; }
+    void Octets(QByteArrayView s) { std::memcpy(Place(s.size()), s.data(), size_t(s.size())); }
+    void Brut(QByteArrayView s) { Octets(s); }
+    void Entier(qint64 v)
+    {
+        char *d = Place(24);
+        p_ = std::to_chars(d, d + 24, v).ptr;
+    }
     // The shortest digits that read back as the same double.
     void Reel(double v)
     {
-        if (std::isfinite(v))
-            o_.append(QByteArray::number(v, 'g', QLocale::FloatingPointShortest));
-        else
-            o_.append("null");
+        if (!std::isfinite(v))
+            return Brut("null");
+        char *d = Place(32);
+        p_ = std::to_chars(d, d + 32, v).ptr;
     }
 
-    // Windows-1252 bytes through one of the tables; CR dropped when asked.
-    void Traduire(QByteArrayView s, const Traduction *table, bool sansCr)
+    // Windows-1252 bytes through one of the tables. Room for the longest
+    // translation of every byte is made first, so that the loop writes with
+    // no check and no branch: each byte copies its whole table entry and
+    // moves on by that entry's length.
+    void Traduire(QByteArrayView s, const Traduction *table)
     {
-        const Tables &t = LesTables();
         const auto *d = reinterpret_cast<const unsigned char *>(s.data());
         const qsizetype n = s.size();
-        qsizetype debut = 0;
+        char *w = Place(n * 6 + 8);
         for (qsizetype i = 0; i < n; ++i) {
-            const unsigned char b = d[i];
-            if (t.simple[b])
-                continue;
-            o_.append(reinterpret_cast<const char *>(d + debut), i - debut);
-            debut = i + 1;
-            if (sansCr && b == '\r')
-                continue;
-            o_.append(table[b].octets, table[b].n);
+            const Traduction &t = table[d[i]];
+            std::memcpy(w, t.octets, sizeof t.octets);
+            w += t.n;
         }
-        o_.append(reinterpret_cast<const char *>(d + debut), n - debut);
+        p_ = w;
     }
 
     // JSON.
-    void Cle(const char *cle)
+    void Cle(QByteArrayView cle)
     {
         if (!premier_)
-            o_.append(',');
+            Car(',');
         premier_ = false;
-        o_.append('"').append(cle).append("\":");
+        const qsizetype n = cle.size();
+        char *d = Place(n + 3);
+        d[0] = '"';
+        std::memcpy(d + 1, cle.data(), size_t(n));
+        d[n + 1] = '"';
+        d[n + 2] = ':';
     }
     void Element()
     {
         if (!premier_)
-            o_.append(',');
+            Car(',');
         premier_ = false;
     }
     void Ouvrir(char c)
     {
-        o_.append(c);
+        Car(c);
         premier_ = true;
     }
     void Fermer(char c)
     {
-        o_.append(c);
+        Car(c);
         premier_ = false;
     }
     void Texte(QByteArrayView s, bool sansCr = false)
     {
-        o_.append('"');
-        Traduire(s, LesTables().json, sansCr);
-        o_.append('"');
+        Car('"');
+        Traduire(s, sansCr ? LesTables().jsonSansCr : LesTables().json);
+        Car('"');
     }
-    // A name of the program's (no quote, no backslash, no control in any).
+    // A name of the program's, or null; none holds a quote, a backslash or
+    // a control.
     void Nom(const QString *nom)
     {
-        if (nom)
-            o_.append('"').append(nom->toUtf8()).append('"');
-        else
-            o_.append("null");
+        if (!nom)
+            return Brut("null");
+        Car('"');
+        Utf8(*nom);
+        Car('"');
     }
 
     // CSV: fields separated by commas, quoted when they hold a comma, a
     // quote or a line end.
-    void ChampCsv(QByteArrayView s, bool sansCr = false)
+    void Separer()
     {
         if (!premier_)
-            o_.append(',');
+            Car(',');
         premier_ = false;
+    }
+    void ChampCsv(QByteArrayView s, bool sansCr = false)
+    {
+        Separer();
         bool quoter = false;
         for (char c : s)
             if (c == ',' || c == '"' || c == '\r' || c == '\n') {
@@ -192,41 +225,51 @@ public:
                 break;
             }
         if (quoter)
-            o_.append('"');
-        Traduire(s, LesTables().csv, quoter && sansCr);
+            Car('"');
+        Traduire(s, quoter && sansCr ? LesTables().csvSansCr : LesTables().csv);
         if (quoter)
-            o_.append('"');
+            Car('"');
     }
-    // A field of the program's own: a number or a name.
-    void ChampNom(const QString &s) { ChampUtf8(s.toUtf8()); }
+    void ChampEntier(qint64 v)
+    {
+        Separer();
+        Entier(v);
+    }
+    // A field of the program's own (a name, a list of numbers or names).
+    void ChampNom(const QString &s)
+    {
+        Separer();
+        const bool quoter = s.contains(u',');
+        if (quoter)
+            Car('"');
+        Utf8(s);
+        if (quoter)
+            Car('"');
+    }
+    void ChampNom(const QString *s) { ChampNom(s ? *s : QString()); }
     void FinDeLigne()
     {
-        o_.append("\r\n");
+        Brut("\r\n");
         premier_ = true;
     }
 
-    QByteArray Resultat() { return std::move(o_); }
+    QByteArray Resultat()
+    {
+        o_.truncate(p_ - o_.data());
+        return std::move(o_);
+    }
 
 private:
-    void ChampUtf8(QByteArrayView utf8)
+    void Utf8(QStringView s)
     {
-        if (!premier_)
-            o_.append(',');
-        premier_ = false;
-        if (utf8.contains(',') || utf8.contains('"')) {
-            o_.append('"');
-            for (char c : utf8) {
-                if (c == '"')
-                    o_.append('"');
-                o_.append(c);
-            }
-            o_.append('"');
-        } else {
-            o_.append(utf8);
+        for (QChar ch : s) {
+            const Traduction t = tirlou::Utf8(ch.unicode());
+            std::memcpy(Place(t.n), t.octets, t.n);
         }
     }
 
     QByteArray o_;
+    char *p_ = nullptr;
     bool premier_ = true;
 };
 
@@ -261,17 +304,17 @@ const QString *NomLettre(int lettre)
     return Dans(kLettres, lettre);
 }
 
-// The further channels' names: v names NomsChaines(v + 1); the single 255
-// (or an empty list) is none, and a value naming no channel is left out.
-QStringList NomsAutresChaines(const QByteArray &autres)
+// The further channels' names, each given to `f`: v names NomsChaines(v + 1);
+// the single 255 (or an empty list) is none, and a value naming no channel
+// is left out.
+template <class F>
+void AutresChaines(const QByteArray &autres, F f)
 {
-    QStringList noms;
     if (autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255))
-        return noms;
+        return;
     for (char v : autres)
         if (const QString *nom = Dans(NomsChaines, quint8(v) + 1))
-            noms << *nom;
-    return noms;
+            f(*nom);
 }
 
 // The show title an entry belongs to: IndexTitre counts from 1, 0 is none.
@@ -288,14 +331,34 @@ std::optional<QByteArray> DateIso(const Variant &v)
     const auto jour = JourDe(v);
     if (!jour)
         return std::nullopt;
-    QByteArray s = jour->toString(Qt::ISODate).toLatin1();
+    char s[32];
+    const auto chiffres = [](char *d, int v, int n) {
+        for (int k = n - 1; k >= 0; --k, v /= 10)
+            d[k] = char('0' + v % 10);
+    };
+    chiffres(s, jour->year(), 4);
+    s[4] = '-';
+    chiffres(s + 5, jour->month(), 2);
+    s[7] = '-';
+    chiffres(s + 8, jour->day(), 2);
+    int n = 10;
     const double fraction = std::fabs(v.Nombre - std::trunc(v.Nombre));
     const qint64 ms = std::min<qint64>(std::llround(fraction * 86400000.0), 86399999);
     if (ms != 0) {
-        const QTime t = QTime::fromMSecsSinceStartOfDay(int(ms));
-        s += 'T' + t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss")).toLatin1();
+        s[n++] = 'T';
+        chiffres(s + n, int(ms / 3600000), 2);
+        s[n + 2] = ':';
+        chiffres(s + n + 3, int(ms / 60000 % 60), 2);
+        s[n + 5] = ':';
+        chiffres(s + n + 6, int(ms / 1000 % 60), 2);
+        n += 8;
+        if (ms % 1000 != 0) {
+            s[n++] = '.';
+            chiffres(s + n, int(ms % 1000), 3);
+            n += 3;
+        }
     }
-    return s;
+    return QByteArray(s, n);
 }
 
 // What a variant holds: a date as ISO 8601 where it is one, a text, or its
@@ -410,10 +473,10 @@ void GeneriqueJson(Sortie &o, const Collection &c, const Generique &g, qsizetype
     o.Fermer(']');
     o.Cle("noms");
     o.Ouvrir('[');
-    for (const QString &nom : NomsAutresChaines(cr.AutresChaines)) {
+    AutresChaines(cr.AutresChaines, [&](const QString &nom) {
         o.Element();
         o.Nom(&nom);
-    }
+    });
     o.Fermer(']');
     o.Fermer('}');
     TexteJson(o, "Origine", cr.Origine);
@@ -473,8 +536,6 @@ const char *CauseArret(Arret a)
     }
     return "null";
 }
-
-QString Nom(const QString *n) { return n ? *n : QString(); }
 
 } // namespace
 
@@ -557,61 +618,68 @@ QByteArray ExporterCsv(const Collection &c)
     for (const char *nom : kColonnes)
         o.ChampNom(QString::fromLatin1(nom));
     o.FinDeLigne();
-    const auto n = [](qint64 v) { return QString::number(v); };
     for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i) {
         const Generique &g = c.Generiques[i];
         const CreditsEmission &cr = g.Credits;
-        QString date;
-        if (g.DateFiche.Type == VarDate && JourDe(g.DateFiche))
-            date = QString::fromLatin1(*DateIso(g.DateFiche));
-        else if (g.DateFiche.Type != VarVide && g.DateFiche.Type != VarNull && g.DateFiche.Type != VarTexte
-                 && std::isfinite(g.DateFiche.Nombre))
-            date = QString::number(g.DateFiche.Nombre, 'g', QLocale::FloatingPointShortest);
-        QStringList autres;
-        for (char v : cr.AutresChaines)
-            autres << n(quint8(v));
         const bool crlf = FinsCrlf(g.Paroles);
 
-        o.ChampNom(n(i));
+        o.ChampEntier(i);
         o.ChampCsv(g.NomFichier);
-        if (g.DateFiche.Type == VarTexte)
-            o.ChampCsv(g.DateFiche.Texte);
-        else
-            o.ChampNom(date);
-        o.ChampNom(Nom(NomLettre(g.Lettre)));
-        o.ChampNom(n(g.Genre));
-        o.ChampNom(Nom(Dans(NomsGenres, g.Genre)));
-        o.ChampNom(n(g.Etat));
-        o.ChampNom(Nom(NomEtat(g.Etat)));
-        o.ChampNom(n(g.IndexTitre));
+        // The date as in the JSON's "valeur": ISO 8601, a text, a number or nothing.
+        const Variant &date = g.DateFiche;
+        if (date.Type == VarTexte)
+            o.ChampCsv(date.Texte);
+        else if (const auto iso = DateIso(date))
+            o.ChampCsv(*iso);
+        else if (date.Type != VarVide && date.Type != VarNull && std::isfinite(date.Nombre)) {
+            o.Separer();
+            o.Reel(date.Nombre);
+        } else
+            o.Separer();
+        o.ChampNom(NomLettre(g.Lettre));
+        o.ChampEntier(g.Genre);
+        o.ChampNom(Dans(NomsGenres, g.Genre));
+        o.ChampEntier(g.Etat);
+        o.ChampNom(NomEtat(g.Etat));
+        o.ChampEntier(g.IndexTitre);
         const Texte1252 *titre = TitreDe(c, g.IndexTitre);
         o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
         o.ChampCsv(g.Intitule);
         o.ChampCsv(g.Paroles, crlf);
-        o.ChampNom(crlf ? QStringLiteral("1") : QStringLiteral("0"));
+        o.ChampEntier(crlf ? 1 : 0);
         o.ChampCsv(g.Complement);
-        o.ChampNom(n(g.AvecCredits));
-        o.ChampNom(n(cr.TypeEmission));
-        o.ChampNom(Nom(NomTypeEmission(cr.TypeEmission)));
+        o.ChampEntier(g.AvecCredits);
+        o.ChampEntier(cr.TypeEmission);
+        o.ChampNom(NomTypeEmission(cr.TypeEmission));
         o.ChampCsv(cr.NomOriginal);
-        o.ChampNom(n(cr.Jour));
-        o.ChampNom(n(cr.Mois));
-        o.ChampNom(n(cr.Annee));
-        o.ChampNom(cr.Annee != 0 ? n(cr.Annee + 1959) : QString());
-        o.ChampNom(n(cr.NumChaine));
-        o.ChampNom(Nom(Dans(NomsChaines, cr.NumChaine)));
-        o.ChampNom(autres.join(u' '));
-        o.ChampNom(NomsAutresChaines(cr.AutresChaines).join(QStringLiteral(", ")));
+        o.ChampEntier(cr.Jour);
+        o.ChampEntier(cr.Mois);
+        o.ChampEntier(cr.Annee);
+        if (cr.Annee != 0)
+            o.ChampEntier(cr.Annee + 1959);
+        else
+            o.Separer();
+        o.ChampEntier(cr.NumChaine);
+        o.ChampNom(Dans(NomsChaines, cr.NumChaine));
+        QString liste;
+        for (char v : cr.AutresChaines)
+            liste += (liste.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(quint8(v));
+        o.ChampNom(liste);
+        liste.clear();
+        AutresChaines(cr.AutresChaines, [&](const QString &nom) {
+            liste += (liste.isEmpty() ? QString() : QStringLiteral(", ")) + nom;
+        });
+        o.ChampNom(liste);
         o.ChampCsv(cr.Origine);
-        o.ChampNom(n(cr.NbEpisodes));
-        o.ChampNom(n(cr.Duree));
-        o.ChampNom(n(g.AvecGenerique));
+        o.ChampEntier(cr.NbEpisodes);
+        o.ChampEntier(cr.Duree);
+        o.ChampEntier(g.AvecGenerique);
         o.ChampCsv(g.Auteurs.Interpretes);
         o.ChampCsv(g.Auteurs.Parolier);
         o.ChampCsv(g.Auteurs.Compositeur);
         o.ChampCsv(g.Auteurs.Editeur);
-        o.ChampNom(n(g.DansCollection));
-        o.ChampNom(n(g.Volume.Numero + 1));
+        o.ChampEntier(g.DansCollection);
+        o.ChampEntier(g.Volume.Numero + 1);
         o.FinDeLigne();
     }
     return o.Resultat();
