@@ -89,20 +89,45 @@ const Tables &LesTables()
     return tables;
 }
 
-// The lyrics go out with LF alone when every line end of theirs is CR LF.
+// The high bit of each byte of `x` that equals `c`, and no other bit.
+quint64 Egaux(quint64 x, unsigned char c)
+{
+    constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7FULL;
+    const quint64 t = x ^ (0x0101010101010101ULL * c);
+    return ~(((t & k7F) + k7F) | t | k7F);
+}
+
+// The number of high bits set in a mask of Egaux: one multiplication sums
+// the bytes (no processor instruction assumed).
+int Compte(quint64 masque) { return int(((masque >> 7) * 0x0101010101010101ULL) >> 56); }
+
+// The lyrics go out with LF alone when every line end of theirs is CR LF:
+// as many CR as LF as CR LF pairs. Counted eight bytes at a time.
 bool FinsCrlf(QByteArrayView s)
 {
-    const char *d = s.data();
+    const auto *d = reinterpret_cast<const unsigned char *>(s.data());
     const qsizetype n = s.size();
-    for (const char *p = d; (p = static_cast<const char *>(std::memchr(p, '\r', size_t(d + n - p))));
-         ++p)
-        if (p + 1 == d + n || p[1] != '\n')
-            return false;
-    for (const char *p = d; (p = static_cast<const char *>(std::memchr(p, '\n', size_t(d + n - p))));
-         ++p)
-        if (p == d || p[-1] != '\r')
-            return false;
-    return true;
+    qsizetype cr = 0, lf = 0, paires = 0;
+    quint64 retenue = 0; // a CR ending the previous word, as the high bit of byte 0
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        std::memcpy(&x, d + i, 8);
+        const quint64 r = Egaux(x, '\r');
+        const quint64 l = Egaux(x, '\n');
+        cr += Compte(r);
+        lf += Compte(l);
+        paires += Compte((r << 8) & l) + Compte(retenue & l);
+        retenue = r >> 56;
+    }
+    bool precedentCr = retenue != 0;
+    for (; i < n; ++i) {
+        cr += d[i] == '\r';
+        lf += d[i] == '\n';
+        paires += precedentCr && d[i] == '\n';
+        precedentCr = d[i] == '\r';
+    }
+    return cr == paires && lf == paires;
 }
 
 // The document being written, as UTF-8, into one buffer sized once.
