@@ -189,7 +189,9 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
               (void)v;
           }, repetitions));
 
-    // The exports, against a load timed here beside them.
+    // The exports, against a load timed here beside them. They are handed
+    // on a megabyte at a time, as tirlou-dump writes them to its output;
+    // here the blocks are only counted.
     {
         const double charge = Secondes([&] {
             Collection x;
@@ -197,11 +199,18 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
         }, repetitions);
         const RapportLecture lu = ChargerFichier(c, chemin, SansProgression());
         qsizetype taille = 0;
-        const double json = Secondes([&] { taille = ExporterJson(c, lu).size(); }, repetitions);
+        const auto compter = [&](QByteArrayView bloc) { taille += bloc.size(); };
+        const double json = Secondes([&] {
+            taille = 0;
+            ExporterJson(c, lu, compter);
+        }, repetitions);
         Ligne("export JSON", json);
         std::printf("%-44s %9.2f     (target <= 3), %.1f MB written\n", "export JSON / load",
                     json / charge, double(taille) / 1e6);
-        const double csv = Secondes([&] { taille = ExporterCsv(c).size(); }, repetitions);
+        const double csv = Secondes([&] {
+            taille = 0;
+            ExporterCsv(c, compter);
+        }, repetitions);
         Ligne("export CSV", csv);
         std::printf("%-44s %9.2f     %.1f MB written\n\n", "export CSV / load", csv / charge,
                     double(taille) / 1e6);

@@ -130,12 +130,25 @@ bool FinsCrlf(QByteArrayView s)
     return cr == paires && lf == paires;
 }
 
-// The document being written, as UTF-8, into one buffer sized once.
+// The document being written, as UTF-8, handed on to `ecrire` a megabyte
+// or so at a time: the buffer stays in the cache, and a collection of any
+// size costs one buffer.
 class Sortie {
 public:
-    explicit Sortie(qsizetype place)
+    explicit Sortie(const Ecriture &ecrire) : ecrire_(ecrire)
     {
-        o_.resize(std::max<qsizetype>(place, 4096));
+        o_.resize(kBloc + kBloc / 4);
+        p_ = o_.data();
+    }
+    ~Sortie() { Vider(0); }
+
+    // Hands on what is written, once there is at least `seuil` of it.
+    void Vider(qsizetype seuil = kBloc)
+    {
+        const qsizetype fait = p_ - o_.data();
+        if (fait == 0 || fait < seuil)
+            return;
+        ecrire_(QByteArrayView(o_.data(), fait));
         p_ = o_.data();
     }
 
@@ -278,12 +291,6 @@ public:
         premier_ = true;
     }
 
-    QByteArray Resultat()
-    {
-        o_.truncate(p_ - o_.data());
-        return std::move(o_);
-    }
-
 private:
     void Utf8(QStringView s)
     {
@@ -293,6 +300,8 @@ private:
         }
     }
 
+    static constexpr qsizetype kBloc = 1 << 20;
+    const Ecriture &ecrire_;
     QByteArray o_;
     char *p_ = nullptr;
     bool premier_ = true;
@@ -582,10 +591,9 @@ bool ReprendreParoles(const ParolesExportees &p, QByteArray &sortie)
     return Encoder1252(texte, sortie);
 }
 
-QByteArray ExporterJson(const Collection &c, const RapportLecture &r)
+void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &ecrire)
 {
-    // Room for the texts, a little more for accents, and the names of the fields.
-    Sortie o(c.Octets.size() + c.Octets.size() / 8 + (c.Generiques.Stockes() + 1) * 1024);
+    Sortie o(ecrire);
     o.Ouvrir('{');
     o.Cle("entete");
     o.Ouvrir('{');
@@ -621,15 +629,23 @@ QByteArray ExporterJson(const Collection &c, const RapportLecture &r)
     o.Brut("\n");
     o.Cle("generiques");
     o.Ouvrir('[');
-    for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i)
+    for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i) {
         GeneriqueJson(o, c, c.Generiques[i], i);
+        o.Vider();
+    }
     o.Fermer(']');
     o.Fermer('}');
     o.Brut("\n");
-    return o.Resultat();
 }
 
-QByteArray ExporterCsv(const Collection &c)
+QByteArray ExporterJson(const Collection &c, const RapportLecture &r)
+{
+    QByteArray tout;
+    ExporterJson(c, r, [&](QByteArrayView bloc) { tout.append(bloc); });
+    return tout;
+}
+
+void ExporterCsv(const Collection &c, const Ecriture &ecrire)
 {
     static const char *const kColonnes[] = {
         "index", "NomFichier", "DateFiche", "Lettre", "Genre", "GenreTexte", "Etat", "EtatTexte",
@@ -639,7 +655,7 @@ QByteArray ExporterCsv(const Collection &c)
         "NbEpisodes", "Duree", "AvecGenerique", "Interpretes", "Parolier", "Compositeur", "Editeur",
         "DansCollection", "Volume",
     };
-    Sortie o(c.Octets.size() + c.Octets.size() / 8 + (c.Generiques.Stockes() + 1) * 256);
+    Sortie o(ecrire);
     for (const char *nom : kColonnes)
         o.ChampNom(QString::fromLatin1(nom));
     o.FinDeLigne();
@@ -706,8 +722,15 @@ QByteArray ExporterCsv(const Collection &c)
         o.ChampEntier(g.DansCollection);
         o.ChampEntier(g.Volume.Numero + 1);
         o.FinDeLigne();
+        o.Vider();
     }
-    return o.Resultat();
+}
+
+QByteArray ExporterCsv(const Collection &c)
+{
+    QByteArray tout;
+    ExporterCsv(c, [&](QByteArrayView bloc) { tout.append(bloc); });
+    return tout;
 }
 
 } // namespace tirlou

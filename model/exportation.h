@@ -6,7 +6,10 @@
 // alone (and say so), any others exactly as stored.
 #pragma once
 
+#include <functional>
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "model/collection.h"
@@ -25,14 +28,19 @@ ParolesExportees ExporterParoles(QByteArrayView paroles);
 // Windows-1252.
 bool ReprendreParoles(const ParolesExportees &p, QByteArray &sortie);
 
+// Where an export goes, a block of UTF-8 at a time.
+using Ecriture = std::function<void(QByteArrayView)>;
+
 // The whole collection: the header, how reading went, the titles and every
 // entry read, each field with its value (the genre, state, kind of show and
 // channels with their names too).
+void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &ecrire);
 QByteArray ExporterJson(const Collection &c, const RapportLecture &r);
 
 // A header row, then one line per entry read: the fields a spreadsheet
 // wants, RFC 4180 (CR LF between lines, a field quoted when it holds a
 // comma, a quote or a line end, quotes doubled).
+void ExporterCsv(const Collection &c, const Ecriture &ecrire);
 QByteArray ExporterCsv(const Collection &c);
 
 } // namespace tirlou

@@ -191,8 +191,13 @@ int main(int argc, char **argv)
         break;
     }
     case Export: {
-        const QByteArray o = texte == QLatin1String("json") ? ExporterJson(c, r) : ExporterCsv(c);
-        std::fwrite(o.constData(), 1, size_t(o.size()), stdout);
+        const auto ecrire = [](QByteArrayView bloc) {
+            std::fwrite(bloc.data(), 1, size_t(bloc.size()), stdout);
+        };
+        if (texte == QLatin1String("json"))
+            ExporterJson(c, r, ecrire);
+        else
+            ExporterCsv(c, ecrire);
         break;
     }
     }
