@@ -200,11 +200,12 @@ public:
     }
 
     // JSON.
+    // The next key or element begins a line: one entry, title or part of
+    // the document a line.
+    void ALaLigne() { ligne_ = true; }
     void Cle(QByteArrayView cle)
     {
-        if (!premier_)
-            Car(',');
-        premier_ = false;
+        Element();
         const qsizetype n = cle.size();
         char *d = Place(n + 3);
         d[0] = '"';
@@ -216,7 +217,9 @@ public:
     {
         if (!premier_)
             Car(',');
-        premier_ = false;
+        if (ligne_)
+            Car('\n');
+        premier_ = ligne_ = false;
     }
     void Ouvrir(char c)
     {
@@ -305,6 +308,7 @@ private:
     QByteArray o_;
     char *p_ = nullptr;
     bool premier_ = true;
+    bool ligne_ = false;
 };
 
 template <std::size_t N>
@@ -462,8 +466,8 @@ void EntierJson(Sortie &o, const char *cle, qint64 v)
 
 void GeneriqueJson(Sortie &o, const Collection &c, const Generique &g, qsizetype index)
 {
+    o.ALaLigne();
     o.Element();
-    o.Brut("\n");
     o.Ouvrir('{');
     EntierJson(o, "index", index);
     TexteJson(o, "NomFichier", g.NomFichier);
@@ -595,6 +599,7 @@ void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &
 {
     Sortie o(ecrire);
     o.Ouvrir('{');
+    o.ALaLigne();
     o.Cle("entete");
     o.Ouvrir('{');
     EntierJson(o, "version", c.VersionBase);
@@ -603,7 +608,7 @@ void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &
     EntierJson(o, "dernierGenerique", c.DernierGenerique);
     EntierJson(o, "dernierTitre", c.DernierTitre);
     o.Fermer('}');
-    o.Brut("\n");
+    o.ALaLigne();
     o.Cle("lecture");
     o.Ouvrir('{');
     o.Cle("complete");
@@ -614,19 +619,19 @@ void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &
     EntierJson(o, "titresLus", c.Titres.Stockes());
     EntierJson(o, "generiquesLus", c.Generiques.Stockes());
     o.Fermer('}');
-    o.Brut("\n");
+    o.ALaLigne();
     o.Cle("titres");
     o.Ouvrir('[');
     for (qsizetype i = 0; i < c.Titres.Stockes(); ++i) {
+        o.ALaLigne();
         o.Element();
-        o.Brut("\n");
         o.Ouvrir('{');
         TexteJson(o, "Nom", c.Titres[i].Nom);
         TexteJson(o, "Divers", c.Titres[i].Divers);
         o.Fermer('}');
     }
     o.Fermer(']');
-    o.Brut("\n");
+    o.ALaLigne();
     o.Cle("generiques");
     o.Ouvrir('[');
     for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i) {
