@@ -5,16 +5,20 @@
 //
 // Writes FOLDER/demarrage SUFFIX.png (the window at start), alphabetique
 // (SAMPLE loaded, the alphabetical view expanded), fiche (an entry's sheet)
-// and recherche (the result list of a search in the lyrics). Run it under a
+// recherche (the result list of a search in the lyrics) and fiche-marquee
+// (a sheet opened from that list, its matches marked, the first reached with
+// F3). Run it under a
 // display server (xvfb-run); QT_SCALE_FACTOR=2 gives the 2x pictures.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
+#include "sheet/marques.h"
 #include "window/fenetre.h"
 #include "window/ouverture.h"
 #include "window/polices.h"
@@ -80,5 +84,23 @@ int main(int argc, char *argv[])
     QTest::keyClicks(texte, QStringLiteral("soleil"));
     QTest::keyClick(texte, Qt::Key_Return);
     ok = Enregistrer(fenetre, nom("recherche")) && ok;
+
+    auto *liste = fenetre.findChild<QListWidget *>(QStringLiteral("ListGeneriques"));
+    // The listed song with the most matches, for a sheet with several marks.
+    int rang = 0;
+    qsizetype plus = 0;
+    for (int i = 0; i < liste->count(); ++i) {
+        const int index = IndexDeNom(fenetre.Donnees(), liste->item(i)->text());
+        const qsizetype n = index < 0 ? 0 : MarquesFiche(fenetre.Donnees().Generiques[index], QStringView(u"soleil"), ModeParoles).size();
+        if (n > plus) {
+            plus = n;
+            rang = i;
+        }
+    }
+    liste->setFocus();
+    liste->setCurrentRow(rang);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTest::keyClick(fenetre.findChild<QWidget *>(QStringLiteral("TextGenerique")), Qt::Key_F3);
+    ok = Enregistrer(fenetre, nom("fiche-marquee")) && ok;
     return ok ? 0 : 1;
 }
