@@ -1,315 +1,12 @@
 #include "model/exportation.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
-
 
 #include "model/cp1252.h"
 
 namespace tirlou {
 
 namespace {
-
-// Each Windows-1252 byte as UTF-8 with the escape a JSON string, or a CSV
-// field, needs; written straight from the file's bytes, with no Unicode
-// string between, so that a whole collection goes out at the speed of a
-// copy.
-struct Traduction {
-    char octets[8];
-    quint8 n;
-};
-
-struct Tables {
-    Traduction json[256];
-    Traduction csv[256];
-    // The same, writing nothing for CR: lyrics whose line ends are all CR LF.
-    Traduction jsonSansCr[256];
-    Traduction csvSansCr[256];
-};
-
-Traduction Utf8(char16_t u)
-{
-    Traduction t{};
-    if (u < 0x80) {
-        t.octets[0] = char(u);
-        t.n = 1;
-    } else if (u < 0x800) {
-        t.octets[0] = char(0xC0 | (u >> 6));
-        t.octets[1] = char(0x80 | (u & 0x3F));
-        t.n = 2;
-    } else {
-        t.octets[0] = char(0xE0 | (u >> 12));
-        t.octets[1] = char(0x80 | ((u >> 6) & 0x3F));
-        t.octets[2] = char(0x80 | (u & 0x3F));
-        t.n = 3;
-    }
-    return t;
-}
-
-Traduction Litteral(const char *s)
-{
-    Traduction t{};
-    t.n = quint8(std::strlen(s));
-    std::memcpy(t.octets, s, t.n);
-    return t;
-}
-
-const Tables &LesTables()
-{
-    static const Tables tables = [] {
-        Tables t{};
-        static const char kHex[] = "0123456789abcdef";
-        for (int b = 0; b < 256; ++b) {
-            const char16_t u = Unicode1252[b];
-            t.csv[b] = u == u'"' ? Litteral("\"\"") : Utf8(u);
-            switch (u) {
-            case u'"': t.json[b] = Litteral("\\\""); break;
-            case u'\\': t.json[b] = Litteral("\\\\"); break;
-            case u'\n': t.json[b] = Litteral("\\n"); break;
-            case u'\r': t.json[b] = Litteral("\\r"); break;
-            case u'\t': t.json[b] = Litteral("\\t"); break;
-            case u'\b': t.json[b] = Litteral("\\b"); break;
-            case u'\f': t.json[b] = Litteral("\\f"); break;
-            default:
-                if (u < 0x20) {
-                    const char e[] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 15], 0};
-                    t.json[b] = Litteral(e);
-                } else {
-                    t.json[b] = Utf8(u);
-                }
-            }
-        }
-        std::memcpy(t.jsonSansCr, t.json, sizeof t.json);
-        std::memcpy(t.csvSansCr, t.csv, sizeof t.csv);
-        t.jsonSansCr[u'\r'].n = 0;
-        t.csvSansCr[u'\r'].n = 0;
-        return t;
-    }();
-    return tables;
-}
-
-// The high bit of each byte of `x` that equals `c`, and no other bit.
-quint64 Egaux(quint64 x, unsigned char c)
-{
-    constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7FULL;
-    const quint64 t = x ^ (0x0101010101010101ULL * c);
-    return ~(((t & k7F) + k7F) | t | k7F);
-}
-
-// The number of high bits set in a mask of Egaux: one multiplication sums
-// the bytes (no processor instruction assumed).
-int Compte(quint64 masque) { return int(((masque >> 7) * 0x0101010101010101ULL) >> 56); }
-
-// The lyrics go out with LF alone when every line end of theirs is CR LF:
-// as many CR as LF as CR LF pairs. Counted eight bytes at a time.
-bool FinsCrlf(QByteArrayView s)
-{
-    const auto *d = reinterpret_cast<const unsigned char *>(s.data());
-    const qsizetype n = s.size();
-    qsizetype cr = 0, lf = 0, paires = 0;
-    quint64 retenue = 0; // a CR ending the previous word, as the high bit of byte 0
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 x;
-        std::memcpy(&x, d + i, 8);
-        const quint64 r = Egaux(x, '\r');
-        const quint64 l = Egaux(x, '\n');
-        cr += Compte(r);
-        lf += Compte(l);
-        paires += Compte((r << 8) & l) + Compte(retenue & l);
-        retenue = r >> 56;
-    }
-    bool precedentCr = retenue != 0;
-    for (; i < n; ++i) {
-        cr += d[i] == '\r';
-        lf += d[i] == '\n';
-        paires += precedentCr && d[i] == '\n';
-        precedentCr = d[i] == '\r';
-    }
-    return cr == paires && lf == paires;
-}
-
-// The document being written, as UTF-8, handed on to `ecrire` a megabyte
-// or so at a time: the buffer stays in the cache, and a collection of any
-// size costs one buffer.
-class Sortie {
-public:
-    explicit Sortie(const Ecriture &ecrire) : ecrire_(ecrire)
-    {
-        o_.resize(kBloc + kBloc / 4);
-        p_ = o_.data();
-    }
-    ~Sortie() { Vider(0); }
-
-    // Hands on what is written, once there is at least `seuil` of it.
-    void Vider(qsizetype seuil = kBloc)
-    {
-        const qsizetype fait = p_ - o_.data();
-        if (fait == 0 || fait < seuil)
-            return;
-        ecrire_(QByteArrayView(o_.data(), fait));
-        p_ = o_.data();
-    }
-
-    // Room for `n` bytes at the end; the end moves past them.
-    char *Place(qsizetype n)
-    {
-        if (o_.data() + o_.size() - p_ < n) {
-            const qsizetype fait = p_ - o_.data();
-            o_.resize(std::max(o_.size() * 2, fait + n + 4096));
-            p_ = o_.data() + fait;
-        }
-        char *d = p_;
-        p_ += n;
-        return d;
-    }
-
-    void Car(char c) { *Place(1) = c; }
-    void Octets(QByteArrayView s) { std::memcpy(Place(s.size()), s.data(), size_t(s.size())); }
-    void Brut(QByteArrayView s) { Octets(s); }
-    void Entier(qint64 v)
-    {
-        char *d = Place(24);
-        p_ = std::to_chars(d, d + 24, v).ptr;
-    }
-    // The shortest digits that read back as the same double.
-    void Reel(double v)
-    {
-        if (!std::isfinite(v))
-            return Brut("null");
-        char *d = Place(32);
-        p_ = std::to_chars(d, d + 32, v).ptr;
-    }
-
-    // Windows-1252 bytes through one of the tables. Room for the longest
-    // translation of every byte is made first, so that the loop writes with
-    // no check and no branch: each byte copies its whole table entry and
-    // moves on by that entry's length.
-    void Traduire(QByteArrayView s, const Traduction *table)
-    {
-        const auto *d = reinterpret_cast<const unsigned char *>(s.data());
-        const qsizetype n = s.size();
-        char *w = Place(n * 6 + 8);
-        for (qsizetype i = 0; i < n; ++i) {
-            const Traduction &t = table[d[i]];
-            std::memcpy(w, t.octets, sizeof t.octets);
-            w += t.n;
-        }
-        p_ = w;
-    }
-
-    // JSON.
-    // The next key or element begins a line: one entry, title or part of
-    // the document a line.
-    void ALaLigne() { ligne_ = true; }
-    void Cle(QByteArrayView cle)
-    {
-        Element();
-        const qsizetype n = cle.size();
-        char *d = Place(n + 3);
-        d[0] = '"';
-        std::memcpy(d + 1, cle.data(), size_t(n));
-        d[n + 1] = '"';
-        d[n + 2] = ':';
-    }
-    void Element()
-    {
-        if (!premier_)
-            Car(',');
-        if (ligne_)
-            Car('\n');
-        premier_ = ligne_ = false;
-    }
-    void Ouvrir(char c)
-    {
-        Car(c);
-        premier_ = true;
-    }
-    void Fermer(char c)
-    {
-        Car(c);
-        premier_ = false;
-    }
-    void Texte(QByteArrayView s, bool sansCr = false)
-    {
-        Car('"');
-        Traduire(s, sansCr ? LesTables().jsonSansCr : LesTables().json);
-        Car('"');
-    }
-    // A name of the program's, or null; none holds a quote, a backslash or
-    // a control.
-    void Nom(const QString *nom)
-    {
-        if (!nom)
-            return Brut("null");
-        Car('"');
-        Utf8(*nom);
-        Car('"');
-    }
-
-    // CSV: fields separated by commas, quoted when they hold a comma, a
-    // quote or a line end.
-    void Separer()
-    {
-        if (!premier_)
-            Car(',');
-        premier_ = false;
-    }
-    void ChampCsv(QByteArrayView s, bool sansCr = false)
-    {
-        Separer();
-        bool quoter = false;
-        for (char c : s)
-            if (c == ',' || c == '"' || c == '\r' || c == '\n') {
-                quoter = true;
-                break;
-            }
-        if (quoter)
-            Car('"');
-        Traduire(s, quoter && sansCr ? LesTables().csvSansCr : LesTables().csv);
-        if (quoter)
-            Car('"');
-    }
-    void ChampEntier(qint64 v)
-    {
-        Separer();
-        Entier(v);
-    }
-    // A field of the program's own (a name, a list of numbers or names).
-    void ChampNom(const QString &s)
-    {
-        Separer();
-        const bool quoter = s.contains(u',');
-        if (quoter)
-            Car('"');
-        Utf8(s);
-        if (quoter)
-            Car('"');
-    }
-    void ChampNom(const QString *s) { ChampNom(s ? *s : QString()); }
-    void FinDeLigne()
-    {
-        Brut("\r\n");
-        premier_ = true;
-    }
-
-private:
-    void Utf8(QStringView s)
-    {
-        for (QChar ch : s) {
-            const Traduction t = tirlou::Utf8(ch.unicode());
-            std::memcpy(Place(t.n), t.octets, t.n);
-        }
-    }
-
-    static constexpr qsizetype kBloc = 1 << 20;
-    const Ecriture &ecrire_;
-    QByteArray o_;
-    char *p_ = nullptr;
-    bool premier_ = true;
-    bool ligne_ = false;
-};
 
 template <std::size_t N>
 const QString *Dans(const std::array<QString, N> &noms, int i)
@@ -401,7 +98,7 @@ std::optional<QByteArray> DateIso(const Variant &v)
 
 // What a variant holds: a date as ISO 8601 where it is one, a text, or its
 // number; null for the empty and null kinds.
-void ValeurJson(Sortie &o, const Variant &v)
+void ValeurJson(SortieUtf8 &o, const Variant &v)
 {
     switch (v.Type) {
     case VarVide:
@@ -420,7 +117,7 @@ void ValeurJson(Sortie &o, const Variant &v)
     o.Reel(v.Nombre);
 }
 
-void VariantJson(Sortie &o, const Variant &v)
+void VariantJson(SortieUtf8 &o, const Variant &v)
 {
     o.Ouvrir('{');
     o.Cle("type");
@@ -441,7 +138,7 @@ void VariantJson(Sortie &o, const Variant &v)
 }
 
 // A number and the name the program gives it (null: it names nothing).
-void Nomme(Sortie &o, const char *cle, int numero, const QString *nom)
+void Nomme(SortieUtf8 &o, const char *cle, int numero, const QString *nom)
 {
     o.Cle(cle);
     o.Ouvrir('{');
@@ -452,19 +149,19 @@ void Nomme(Sortie &o, const char *cle, int numero, const QString *nom)
     o.Fermer('}');
 }
 
-void TexteJson(Sortie &o, const char *cle, QByteArrayView s)
+void TexteJson(SortieUtf8 &o, const char *cle, QByteArrayView s)
 {
     o.Cle(cle);
     o.Texte(s);
 }
 
-void EntierJson(Sortie &o, const char *cle, qint64 v)
+void EntierJson(SortieUtf8 &o, const char *cle, qint64 v)
 {
     o.Cle(cle);
     o.Entier(v);
 }
 
-void GeneriqueJson(Sortie &o, const Collection &c, const Generique &g, qsizetype index)
+void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsizetype index)
 {
     o.ALaLigne();
     o.Element();
@@ -597,7 +294,7 @@ bool ReprendreParoles(const ParolesExportees &p, QByteArray &sortie)
 
 void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &ecrire)
 {
-    Sortie o(ecrire);
+    SortieUtf8 o(ecrire);
     o.Ouvrir('{');
     o.ALaLigne();
     o.Cle("entete");
@@ -660,7 +357,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         "NbEpisodes", "Duree", "AvecGenerique", "Interpretes", "Parolier", "Compositeur", "Editeur",
         "DansCollection", "Volume",
     };
-    Sortie o(ecrire);
+    SortieUtf8 o(ecrire);
     for (const char *nom : kColonnes)
         o.ChampNom(QString::fromLatin1(nom));
     o.FinDeLigne();

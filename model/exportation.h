@@ -6,14 +6,13 @@
 // alone (and say so), any others exactly as stored.
 #pragma once
 
-#include <functional>
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
 #include "model/collection.h"
 #include "model/lecture.h"
+#include "model/sortieutf8.h"
 
 namespace tirlou {
 
@@ -27,9 +26,6 @@ ParolesExportees ExporterParoles(QByteArrayView paroles);
 // The file's bytes of exported lyrics; false when a character has no byte in
 // Windows-1252.
 bool ReprendreParoles(const ParolesExportees &p, QByteArray &sortie);
-
-// Where an export goes, a block of UTF-8 at a time.
-using Ecriture = std::function<void(QByteArrayView)>;
 
 // The whole collection: the header, how reading went, the titles and every
 // entry read, each field with its value (the genre, state, kind of show and

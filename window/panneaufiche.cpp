@@ -12,11 +12,10 @@
 #include <QTextDocumentFragment>
 #include <QTreeView>
 
-#include "model/cp1252.h"
 #include "sheet/fiche.h"
 #include "sheet/marques.h"
-#include "window/panneaufiche.h"
 #include "window/fenetre.h"
+#include "window/panneaufiche.h"
 
 namespace tirlou {
 
