@@ -64,6 +64,12 @@ def main():
         if f == fichiers[0] and len(rangs) != 350:
             echecs.append(f"{f.name}: {len(rangs)} rows, the sample has 350 entries")
 
+    # A format the tool does not know is a bad argument.
+    for arguments in (["--export", "xml"], ["--export"], ["--export", "json", "csv"]):
+        p = subprocess.run([dump, exemple] + arguments, capture_output=True, check=False)
+        if p.returncode != 2 or p.stdout:
+            echecs.append(f"{' '.join(arguments)}: exit {p.returncode}, {len(p.stdout)} bytes out")
+
     for e in echecs:
         print(e)
     print(f"{len(fichiers)} collections, {len(echecs)} faults")
