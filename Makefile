@@ -9,11 +9,13 @@
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What the build and the tests need: the compiler, Qt with its SVG module, the
-# fonts the window asks for, and the desktop validators the install checks run.
+# fonts the window asks for, the desktop validators the install checks run, and
+# the JSON Schema validator of the export test.
 PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev \
           fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
-          lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin
+          lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin \
+          python3 python3-jsonschema
 
 .PHONY: run test build deps clean package
 

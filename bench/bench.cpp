@@ -27,6 +27,7 @@
 
 #include "bench/mesure.h"
 #include "bench/synthese.h"
+#include "model/exportation.h"
 #include "model/lecture.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
@@ -159,6 +160,33 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
               volatile qsizetype v = n;
               (void)v;
           }, repetitions));
+
+    // The exports, against a load timed here beside them. They are handed
+    // on a megabyte at a time, as tirlou-dump writes them to its output;
+    // here the blocks are only counted.
+    {
+        const double charge = Secondes([&] {
+            Collection x;
+            ChargerFichier(x, chemin, SansProgression());
+        }, repetitions);
+        const RapportLecture lu = ChargerFichier(c, chemin, SansProgression());
+        qsizetype taille = 0;
+        const auto compter = [&](QByteArrayView bloc) { taille += bloc.size(); };
+        const double json = Secondes([&] {
+            taille = 0;
+            ExporterJson(c, lu, compter);
+        }, repetitions);
+        Ligne("export JSON", json);
+        std::printf("%-44s %9.2f     (target <= 3), %.1f MB written\n", "export JSON / load",
+                    json / charge, double(taille) / 1e6);
+        const double csv = Secondes([&] {
+            taille = 0;
+            ExporterCsv(c, compter);
+        }, repetitions);
+        Ligne("export CSV", csv);
+        std::printf("%-44s %9.2f     %.1f MB written\n\n", "export CSV / load", csv / charge,
+                    double(taille) / 1e6);
+    }
 
     QProcess enfant;
     enfant.start(programme, {QStringLiteral("--memoire"), chemin});

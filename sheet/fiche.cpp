@@ -1,5 +1,7 @@
 #include "sheet/fiche.h"
 
+#include <tuple>
+
 #include "model/cp1252.h"
 #include "model/reglages.h"
 
@@ -88,19 +90,23 @@ QString Diffusion(const CreditsEmission &c)
     return s;
 }
 
-QString Auteurs(const AuteursGenerique &a)
+// The theme part, appended to `s`; the places of its values noted.
+void Auteurs(QString &s, const AuteursGenerique &a, PlacesFiche &places)
 {
-    QString s = QStringLiteral(u"\r\n\r\nGénérique :\r\n-----------\r\n");
-    const std::pair<const char16_t *, const Texte1252 *> lignes[] = {
-        {u"\r\n              Interprète(s) : ", &a.Interpretes},
-        {u"\r\n                    Paroles : ", &a.Parolier},
-        {u"\r\n                    Musique : ", &a.Compositeur},
-        {u"\r\n       Productions/Éditions : ", &a.Editeur},
+    s += QStringLiteral(u"\r\n\r\nGénérique :\r\n-----------\r\n");
+    const std::tuple<const char16_t *, const Texte1252 *, qsizetype *> lignes[] = {
+        {u"\r\n              Interprète(s) : ", &a.Interpretes, &places.Interpretes},
+        {u"\r\n                    Paroles : ", &a.Parolier, &places.Parolier},
+        {u"\r\n                    Musique : ", &a.Compositeur, &places.Compositeur},
+        {u"\r\n       Productions/Éditions : ", &a.Editeur, &places.Editeur},
     };
-    for (const auto &[etiquette, valeur] : lignes)
-        if (!valeur->isEmpty())
-            s += QString::fromUtf16(etiquette) + IndenterLignes(Decoder1252(*valeur)) + kFin;
-    return s;
+    for (const auto &[etiquette, valeur, place] : lignes) {
+        if (valeur->isEmpty())
+            continue;
+        s += QString::fromUtf16(etiquette);
+        *place = s.size();
+        s += IndenterLignes(Decoder1252(*valeur)) + kFin;
+    }
 }
 
 } // namespace
@@ -121,9 +127,18 @@ QString IndenterLignes(const QString &texte)
 
 QString FicheTexte(const Generique &g)
 {
+    PlacesFiche places;
+    return FicheTexte(g, places);
+}
+
+QString FicheTexte(const Generique &g, PlacesFiche &places)
+{
+    places = PlacesFiche();
     QString s;
     s += QStringLiteral("            The FrOuZ's ToNiTrUs Collection\r\n") + kSeparateur + kFin;
+    places.Intitule = s.size();
     s += Decoder1252(Majuscules1252(g.Intitule)) + kFin + kFin;
+    places.Paroles = s.size();
     s += Decoder1252(g.Paroles) + kFin + kFin + kSeparateur;
     if (!g.Complement.isEmpty())
         s += kFin + Decoder1252(g.Complement) + kFin + kSeparateur + kFin;
@@ -132,7 +147,7 @@ QString FicheTexte(const Generique &g)
         if (g.AvecCredits == 1)
             s += Diffusion(g.Credits);
         if (g.AvecGenerique == 1)
-            s += Auteurs(g.Auteurs);
+            Auteurs(s, g.Auteurs, places);
         s += kFin + kSeparateur;
     }
     // A sheet date that is no date is left out, line and all.

@@ -5,18 +5,22 @@
 //
 // Writes FOLDER/demarrage SUFFIX.png (the window at start), alphabetique
 // (SAMPLE loaded, the alphabetical view expanded), fiche (an entry's sheet),
-// recherche (the result list of a search in the lyrics) and genre (the view
-// by genre with its second alphabetical sort, where that check box shows). Run it under a
+// recherche (the result list of a search in the lyrics), fiche-marquee (a
+// sheet opened from that list, its matches marked, the first reached with
+// F3) and genre (the view by genre with its second alphabetical sort, where
+// that check box shows). Run it under a
 // display server (xvfb-run); QT_SCALE_FACTOR=2 gives the 2x pictures.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
+#include "sheet/marques.h"
 #include "window/fenetre.h"
 #include "window/ouverture.h"
 #include "window/polices.h"
@@ -83,6 +87,25 @@ int main(int argc, char *argv[])
     QTest::keyClick(texte, Qt::Key_Return);
     ok = Enregistrer(fenetre, nom("recherche")) && ok;
 
+    auto *liste = fenetre.findChild<QListWidget *>(QStringLiteral("ListGeneriques"));
+    // The listed song with the most matches, for a sheet with several marks.
+    int rang = 0;
+    qsizetype plus = 0;
+    for (int i = 0; i < liste->count(); ++i) {
+        const int index = IndexDeNom(fenetre.Donnees(), liste->item(i)->text());
+        const qsizetype n = index < 0 ? 0 : MarquesFiche(fenetre.Donnees().Generiques[index], QStringView(u"soleil"), ModeParoles).size();
+        if (n > plus) {
+            plus = n;
+            rang = i;
+        }
+    }
+    liste->setFocus();
+    liste->setCurrentRow(rang);
+    QTest::keyClick(liste, Qt::Key_Return);
+    QTest::keyClick(fenetre.findChild<QWidget *>(QStringLiteral("TextGenerique")), Qt::Key_F3);
+    ok = Enregistrer(fenetre, nom("fiche-marquee")) && ok;
+    // The sheet closed, back to the tree.
+    QTest::keyClick(fenetre.findChild<QWidget *>(QStringLiteral("TextGenerique")), Qt::Key_Escape);
     // Back to the tree, the view by genre, the second sort ticked.
     texte->clear();
     auto *visu = fenetre.findChild<QComboBox *>(QStringLiteral("Visu"));

@@ -6,6 +6,7 @@
 //   tirlou-dump FILE --search MODE TEXT   every hit of TEXT in field MODE (0..6)
 //   tirlou-dump FILE --view V [--second-sort]   the tree of view V (0..3), every node
 //   tirlou-dump FILE --news               the tree of the news view
+//   tirlou-dump FILE --export json|csv    the whole collection as JSON, or CSV
 //   (trees: one node a line, depth TAB key TAB text, in the order shown)
 //
 // Exit status: 0 done (a damaged file is read as the viewer reads it, with a
@@ -24,6 +25,7 @@
 #include "tree/arbre.h"
 #include "tree/vues.h"
 #include "model/etiquettes.h"
+#include "model/exportation.h"
 #include "model/progression.h"
 
 using namespace tirlou;
@@ -44,7 +46,8 @@ int Usage(const char *message = nullptr)
                "       tirlou-dump FICHIER --sheet N\n"
                "       tirlou-dump FICHIER --search MODE TEXTE   (MODE 0..6)\n"
                "       tirlou-dump FICHIER --view VUE [--second-sort]   (VUE 0..3)\n"
-               "       tirlou-dump FICHIER --news\n",
+               "       tirlou-dump FICHIER --news\n"
+               "       tirlou-dump FICHIER --export json|csv\n",
                stderr);
     return 2;
 }
@@ -120,7 +123,7 @@ int main(int argc, char **argv)
         return Usage();
     const QString chemin = args.takeFirst();
 
-    enum { Tout, Fiche, Recherche, Vue, Infos } quoi = Tout;
+    enum { Tout, Fiche, Recherche, Vue, Infos, Export } quoi = Tout;
     int numero = 0;
     bool secondTri = false;
     QString texte;
@@ -147,6 +150,10 @@ int main(int argc, char **argv)
                 return Usage("VUE doit être entre 0 et 3");
         } else if (option == QLatin1String("--news") && args.isEmpty()) {
             quoi = Infos;
+        } else if (option == QLatin1String("--export") && args.size() == 1
+                   && (args[0] == QLatin1String("json") || args[0] == QLatin1String("csv"))) {
+            quoi = Export;
+            texte = args[0];
         } else {
             return Usage();
         }
@@ -180,6 +187,16 @@ int main(int argc, char **argv)
         else
             AfficherInformations(arbre, c);
         Arborescence(arbre);
+        break;
+    }
+    case Export: {
+        const auto ecrire = [](QByteArrayView bloc) {
+            std::fwrite(bloc.data(), 1, size_t(bloc.size()), stdout);
+        };
+        if (texte == QLatin1String("json"))
+            ExporterJson(c, r, ecrire);
+        else
+            ExporterCsv(c, ecrire);
         break;
     }
     }

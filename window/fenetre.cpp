@@ -29,6 +29,7 @@
 #include "window/modelearbre.h"
 #include "window/synchroarbre.h"
 #include "window/ouverture.h"
+#include "window/panneaufiche.h"
 
 namespace tirlou {
 
@@ -204,7 +205,7 @@ void FrmMain::Construire()
     ListGeneriques_->setUniformItemSizes(true);
     ListGeneriques_->hide();
 
-    TextGenerique_ = new QPlainTextEdit(fond_);
+    TextGenerique_ = new TexteFiche(fond_);
     placer(TextGenerique_, "TextGenerique", travail);
     TextGenerique_->setFont(Police(QStringLiteral("Times New Roman"), 9.75));
     TextGenerique_->setAccessibleName(QStringLiteral(u"Fiche du générique"));

@@ -96,6 +96,9 @@ private:
     void TreeGeneriques_DblClick();
     void ListGeneriques_DblClick();
     void MontrerFiche(int index);
+    void RetenirListe();
+    void MarquerFiche(int index);
+    bool MarqueSuivante();
     bool TextGenerique_KeyDown(QKeyEvent *evenement);
     bool TextGenerique_MouseDown(QMouseEvent *evenement);
     void FermerFiche();
@@ -117,6 +120,10 @@ private:
     Arbre arbre_;
     QString Fichier_;
     int Recherche_Index_ = -1;
+    // The text and field of the search the result list shows: the sheets
+    // opened from the list mark where that text matches.
+    QString listeTexte_;
+    int listeMode_ = -1;
 
     QWidget *fond_ = nullptr;
     Image *Horizontal_ = nullptr;

@@ -78,6 +78,7 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
     }
     TrierNoms(noms);
     ListGeneriques_->addItems(noms);
+    RetenirListe();
     const QString nombre = QString::number(ListGeneriques_->count());
     lblSomme_->setText(nombre);
     RefreshStatus(nombre + QStringLiteral(u" éléments sélectionnés."));

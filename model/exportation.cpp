@@ -1,0 +1,438 @@
+#include "model/exportation.h"
+
+#include <cmath>
+
+#include "model/cp1252.h"
+
+namespace tirlou {
+
+namespace {
+
+template <std::size_t N>
+const QString *Dans(const std::array<QString, N> &noms, int i)
+{
+    return i >= 0 && i < int(N) ? &noms[i] : nullptr;
+}
+
+const QString *NomEtat(int etat)
+{
+    static const QString kNouveau = QStringLiteral(u"Nouveauté");
+    static const QString kCorrige = QStringLiteral("Correction");
+    return etat == 1 ? &kNouveau : etat == 2 ? &kCorrige : nullptr;
+}
+
+const QString *NomTypeEmission(int type)
+{
+    static const std::array<QString, 3> kTypes = {
+        QStringLiteral(u"Dessin Animé"), QStringLiteral(u"Émission"), QStringLiteral(u"Série")};
+    return Dans(kTypes, type);
+}
+
+const QString *NomLettre(int lettre)
+{
+    static const std::array<QString, 26> kLettres = [] {
+        std::array<QString, 26> l;
+        for (int i = 0; i < 26; ++i)
+            l[i] = QString(QChar(u'A' + i));
+        return l;
+    }();
+    return Dans(kLettres, lettre);
+}
+
+// The further channels' names, each given to `f`: v names NomsChaines(v + 1);
+// the single 255 (or an empty list) is none, and a value naming no channel
+// is left out.
+template <class F>
+void AutresChaines(const QByteArray &autres, F f)
+{
+    if (autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255))
+        return;
+    for (char v : autres)
+        if (const QString *nom = Dans(NomsChaines, quint8(v) + 1))
+            f(*nom);
+}
+
+// The show title an entry belongs to: IndexTitre counts from 1, 0 is none.
+const Texte1252 *TitreDe(const Collection &c, int indexTitre)
+{
+    if (indexTitre < 1 || indexTitre - 1 >= c.Titres.Stockes())
+        return nullptr;
+    return &c.Titres[indexTitre - 1].Nom;
+}
+
+// A date as ISO 8601: the day alone, or with its time when it has one.
+std::optional<QByteArray> DateIso(const Variant &v)
+{
+    const auto jour = JourDe(v);
+    if (!jour)
+        return std::nullopt;
+    char s[32];
+    const auto chiffres = [](char *d, int v, int n) {
+        for (int k = n - 1; k >= 0; --k, v /= 10)
+            d[k] = char('0' + v % 10);
+    };
+    chiffres(s, jour->year(), 4);
+    s[4] = '-';
+    chiffres(s + 5, jour->month(), 2);
+    s[7] = '-';
+    chiffres(s + 8, jour->day(), 2);
+    int n = 10;
+    const double fraction = std::fabs(v.Nombre - std::trunc(v.Nombre));
+    const qint64 ms = std::min<qint64>(std::llround(fraction * 86400000.0), 86399999);
+    if (ms != 0) {
+        s[n++] = 'T';
+        chiffres(s + n, int(ms / 3600000), 2);
+        s[n + 2] = ':';
+        chiffres(s + n + 3, int(ms / 60000 % 60), 2);
+        s[n + 5] = ':';
+        chiffres(s + n + 6, int(ms / 1000 % 60), 2);
+        n += 8;
+        if (ms % 1000 != 0) {
+            s[n++] = '.';
+            chiffres(s + n, int(ms % 1000), 3);
+            n += 3;
+        }
+    }
+    return QByteArray(s, n);
+}
+
+// What a variant holds: a date as ISO 8601 where it is one, a text, or its
+// number; null for the empty and null kinds.
+void ValeurJson(SortieUtf8 &o, const Variant &v)
+{
+    switch (v.Type) {
+    case VarVide:
+    case VarNull: o.Brut("null"); return;
+    case VarTexte: o.Texte(v.Texte); return;
+    case VarDate:
+        if (const auto iso = DateIso(v)) {
+            o.Car('"');
+            o.Octets(*iso);
+            o.Car('"');
+            return;
+        }
+        break;
+    default: break;
+    }
+    o.Reel(v.Nombre);
+}
+
+void VariantJson(SortieUtf8 &o, const Variant &v)
+{
+    o.Ouvrir('{');
+    o.Cle("type");
+    o.Entier(v.Type);
+    o.Cle("valeur");
+    ValeurJson(o, v);
+    if (v.Type == VarDate && std::isfinite(v.Nombre)) {
+        o.Cle("jours");
+        o.Reel(v.Nombre);
+    }
+    if (v.Type == VarMonnaie) {
+        o.Cle("monnaie");
+        o.Car('"');
+        o.Entier(v.Monnaie);
+        o.Car('"');
+    }
+    o.Fermer('}');
+}
+
+// A number and the name the program gives it (null: it names nothing).
+void Nomme(SortieUtf8 &o, const char *cle, int numero, const QString *nom)
+{
+    o.Cle(cle);
+    o.Ouvrir('{');
+    o.Cle("numero");
+    o.Entier(numero);
+    o.Cle("texte");
+    o.Nom(nom);
+    o.Fermer('}');
+}
+
+void TexteJson(SortieUtf8 &o, const char *cle, QByteArrayView s)
+{
+    o.Cle(cle);
+    o.Texte(s);
+}
+
+void EntierJson(SortieUtf8 &o, const char *cle, qint64 v)
+{
+    o.Cle(cle);
+    o.Entier(v);
+}
+
+void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsizetype index)
+{
+    o.ALaLigne();
+    o.Element();
+    o.Ouvrir('{');
+    EntierJson(o, "index", index);
+    TexteJson(o, "NomFichier", g.NomFichier);
+    o.Cle("DateFiche");
+    VariantJson(o, g.DateFiche);
+    TexteJson(o, "Divers1", g.Divers1);
+    Nomme(o, "Lettre", g.Lettre, NomLettre(g.Lettre));
+    Nomme(o, "Genre", g.Genre, Dans(NomsGenres, g.Genre));
+    Nomme(o, "Etat", g.Etat, NomEtat(g.Etat));
+    TexteJson(o, "Intitule", g.Intitule);
+    const bool crlf = FinsCrlf(g.Paroles);
+    o.Cle("Paroles");
+    o.Texte(g.Paroles, crlf);
+    o.Cle("ParolesCrlf");
+    o.Brut(crlf ? "true" : "false");
+    TexteJson(o, "Complement", g.Complement);
+    EntierJson(o, "AvecCredits", g.AvecCredits);
+
+    const CreditsEmission &cr = g.Credits;
+    o.Cle("Credits");
+    o.Ouvrir('{');
+    Nomme(o, "TypeEmission", cr.TypeEmission, NomTypeEmission(cr.TypeEmission));
+    TexteJson(o, "NomOriginal", cr.NomOriginal);
+    EntierJson(o, "Jour", cr.Jour);
+    EntierJson(o, "Mois", cr.Mois);
+    EntierJson(o, "Annee", cr.Annee);
+    o.Cle("AnneeDiffusion");
+    if (cr.Annee != 0)
+        o.Entier(cr.Annee + 1959);
+    else
+        o.Brut("null");
+    Nomme(o, "NumChaine", cr.NumChaine, Dans(NomsChaines, cr.NumChaine));
+    o.Cle("AutresChaines");
+    o.Ouvrir('{');
+    o.Cle("valeurs");
+    o.Ouvrir('[');
+    for (char v : cr.AutresChaines) {
+        o.Element();
+        o.Entier(quint8(v));
+    }
+    o.Fermer(']');
+    o.Cle("noms");
+    o.Ouvrir('[');
+    AutresChaines(cr.AutresChaines, [&](const QString &nom) {
+        o.Element();
+        o.Nom(&nom);
+    });
+    o.Fermer(']');
+    o.Fermer('}');
+    TexteJson(o, "Origine", cr.Origine);
+    EntierJson(o, "NbEpisodes", cr.NbEpisodes);
+    EntierJson(o, "Duree", cr.Duree);
+    o.Fermer('}');
+
+    EntierJson(o, "AvecGenerique", g.AvecGenerique);
+    o.Cle("Auteurs");
+    o.Ouvrir('{');
+    TexteJson(o, "Interpretes", g.Auteurs.Interpretes);
+    TexteJson(o, "Parolier", g.Auteurs.Parolier);
+    TexteJson(o, "Compositeur", g.Auteurs.Compositeur);
+    TexteJson(o, "Editeur", g.Auteurs.Editeur);
+    o.Fermer('}');
+    EntierJson(o, "Divers2", g.Divers2);
+    o.Cle("IndexTitre");
+    o.Ouvrir('{');
+    EntierJson(o, "numero", g.IndexTitre);
+    o.Cle("texte");
+    if (const Texte1252 *titre = TitreDe(c, g.IndexTitre))
+        o.Texte(*titre);
+    else
+        o.Brut("null");
+    o.Fermer('}');
+    EntierJson(o, "DansCollection", g.DansCollection);
+    o.Cle("Volume");
+    o.Ouvrir('{');
+    EntierJson(o, "Numero", g.Volume.Numero);
+    TexteJson(o, "Divers3", g.Volume.Divers3);
+    o.Fermer('}');
+    EntierJson(o, "Divers4", g.Divers4);
+    TexteJson(o, "Divers5", g.Divers5);
+    EntierJson(o, "Divers6", g.Divers6);
+    TexteJson(o, "Divers7", g.Divers7);
+    o.Cle("Annexes");
+    o.Ouvrir('[');
+    for (const Annexe &a : g.Annexes) {
+        o.Element();
+        o.Ouvrir('{');
+        EntierJson(o, "Valeur", a.Valeur);
+        TexteJson(o, "Texte1", a.Texte1);
+        TexteJson(o, "Texte2", a.Texte2);
+        TexteJson(o, "Texte3", a.Texte3);
+        o.Fermer('}');
+    }
+    o.Fermer(']');
+    o.Fermer('}');
+}
+
+const char *CauseArret(Arret a)
+{
+    switch (a) {
+    case Arret::Aucun: return "null";
+    case Arret::FinPrematuree: return "\"fin prématurée\"";
+    case Arret::Illisible: return "\"donnée illisible\"";
+    }
+    return "null";
+}
+
+} // namespace
+
+ParolesExportees ExporterParoles(QByteArrayView paroles)
+{
+    const bool crlf = FinsCrlf(paroles);
+    QString texte = Decoder1252(paroles);
+    if (crlf)
+        texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return {texte, crlf};
+}
+
+bool ReprendreParoles(const ParolesExportees &p, QByteArray &sortie)
+{
+    if (!p.Crlf)
+        return Encoder1252(p.Texte, sortie);
+    QString texte = p.Texte;
+    texte.replace(u'\n', QStringLiteral("\r\n"));
+    return Encoder1252(texte, sortie);
+}
+
+void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &ecrire)
+{
+    SortieUtf8 o(ecrire);
+    o.Ouvrir('{');
+    o.ALaLigne();
+    o.Cle("entete");
+    o.Ouvrir('{');
+    EntierJson(o, "version", c.VersionBase);
+    o.Cle("date");
+    VariantJson(o, c.LaDate);
+    EntierJson(o, "dernierGenerique", c.DernierGenerique);
+    EntierJson(o, "dernierTitre", c.DernierTitre);
+    o.Fermer('}');
+    o.ALaLigne();
+    o.Cle("lecture");
+    o.Ouvrir('{');
+    o.Cle("complete");
+    o.Brut(r.Cause == Arret::Aucun ? "true" : "false");
+    o.Cle("arret");
+    o.Brut(CauseArret(r.Cause));
+    EntierJson(o, "octet", r.Position);
+    EntierJson(o, "titresLus", c.Titres.Stockes());
+    EntierJson(o, "generiquesLus", c.Generiques.Stockes());
+    o.Fermer('}');
+    o.ALaLigne();
+    o.Cle("titres");
+    o.Ouvrir('[');
+    for (qsizetype i = 0; i < c.Titres.Stockes(); ++i) {
+        o.ALaLigne();
+        o.Element();
+        o.Ouvrir('{');
+        TexteJson(o, "Nom", c.Titres[i].Nom);
+        TexteJson(o, "Divers", c.Titres[i].Divers);
+        o.Fermer('}');
+    }
+    o.Fermer(']');
+    o.ALaLigne();
+    o.Cle("generiques");
+    o.Ouvrir('[');
+    for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i) {
+        GeneriqueJson(o, c, c.Generiques[i], i);
+        o.Vider();
+    }
+    o.Fermer(']');
+    o.Fermer('}');
+    o.Brut("\n");
+}
+
+QByteArray ExporterJson(const Collection &c, const RapportLecture &r)
+{
+    QByteArray tout;
+    ExporterJson(c, r, [&](QByteArrayView bloc) { tout.append(bloc); });
+    return tout;
+}
+
+void ExporterCsv(const Collection &c, const Ecriture &ecrire)
+{
+    static const char *const kColonnes[] = {
+        "index", "NomFichier", "DateFiche", "Lettre", "Genre", "GenreTexte", "Etat", "EtatTexte",
+        "IndexTitre", "Titre", "Intitule", "Paroles", "ParolesCrlf", "Complement", "AvecCredits",
+        "TypeEmission", "TypeEmissionTexte", "NomOriginal", "Jour", "Mois", "Annee",
+        "AnneeDiffusion", "NumChaine", "Chaine", "AutresChaines", "AutresChainesTextes", "Origine",
+        "NbEpisodes", "Duree", "AvecGenerique", "Interpretes", "Parolier", "Compositeur", "Editeur",
+        "DansCollection", "Volume",
+    };
+    SortieUtf8 o(ecrire);
+    for (const char *nom : kColonnes)
+        o.ChampNom(QString::fromLatin1(nom));
+    o.FinDeLigne();
+    for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i) {
+        const Generique &g = c.Generiques[i];
+        const CreditsEmission &cr = g.Credits;
+        const bool crlf = FinsCrlf(g.Paroles);
+
+        o.ChampEntier(i);
+        o.ChampCsv(g.NomFichier);
+        // The date as in the JSON's "valeur": ISO 8601, a text, a number or nothing.
+        const Variant &date = g.DateFiche;
+        if (date.Type == VarTexte)
+            o.ChampCsv(date.Texte);
+        else if (const auto iso = DateIso(date))
+            o.ChampCsv(*iso);
+        else if (date.Type != VarVide && date.Type != VarNull && std::isfinite(date.Nombre)) {
+            o.Separer();
+            o.Reel(date.Nombre);
+        } else
+            o.Separer();
+        o.ChampNom(NomLettre(g.Lettre));
+        o.ChampEntier(g.Genre);
+        o.ChampNom(Dans(NomsGenres, g.Genre));
+        o.ChampEntier(g.Etat);
+        o.ChampNom(NomEtat(g.Etat));
+        o.ChampEntier(g.IndexTitre);
+        const Texte1252 *titre = TitreDe(c, g.IndexTitre);
+        o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
+        o.ChampCsv(g.Intitule);
+        o.ChampCsv(g.Paroles, crlf);
+        o.ChampEntier(crlf ? 1 : 0);
+        o.ChampCsv(g.Complement);
+        o.ChampEntier(g.AvecCredits);
+        o.ChampEntier(cr.TypeEmission);
+        o.ChampNom(NomTypeEmission(cr.TypeEmission));
+        o.ChampCsv(cr.NomOriginal);
+        o.ChampEntier(cr.Jour);
+        o.ChampEntier(cr.Mois);
+        o.ChampEntier(cr.Annee);
+        if (cr.Annee != 0)
+            o.ChampEntier(cr.Annee + 1959);
+        else
+            o.Separer();
+        o.ChampEntier(cr.NumChaine);
+        o.ChampNom(Dans(NomsChaines, cr.NumChaine));
+        QString liste;
+        for (char v : cr.AutresChaines)
+            liste += (liste.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(quint8(v));
+        o.ChampNom(liste);
+        liste.clear();
+        AutresChaines(cr.AutresChaines, [&](const QString &nom) {
+            liste += (liste.isEmpty() ? QString() : QStringLiteral(", ")) + nom;
+        });
+        o.ChampNom(liste);
+        o.ChampCsv(cr.Origine);
+        o.ChampEntier(cr.NbEpisodes);
+        o.ChampEntier(cr.Duree);
+        o.ChampEntier(g.AvecGenerique);
+        o.ChampCsv(g.Auteurs.Interpretes);
+        o.ChampCsv(g.Auteurs.Parolier);
+        o.ChampCsv(g.Auteurs.Compositeur);
+        o.ChampCsv(g.Auteurs.Editeur);
+        o.ChampEntier(g.DansCollection);
+        o.ChampEntier(g.Volume.Numero + 1);
+        o.FinDeLigne();
+        o.Vider();
+    }
+}
+
+QByteArray ExporterCsv(const Collection &c)
+{
+    QByteArray tout;
+    ExporterCsv(c, [&](QByteArrayView bloc) { tout.append(bloc); });
+    return tout;
+}
+
+} // namespace tirlou

@@ -1,0 +1,293 @@
+// The exports of a collection: lyrics' line ends there and back, the JSON
+// read back into records and written out again byte for byte, and the CSV
+// of a small collection written out in full by hand.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include "model/collection.h"
+#include "model/cp1252.h"
+#include "model/exportation.h"
+#include "model/lecture.h"
+#include "model/progression.h"
+#include "writer/ecriture.h"
+#include "tests/fixture/textes.h"
+
+using namespace tirlou;
+using namespace tirlou::essai;
+using namespace tirlou::ecriture;
+
+namespace {
+
+QByteArray Octets(const QJsonValue &v)
+{
+    QByteArray o;
+    if (!v.isString() || !Encoder1252(v.toString(), o))
+        qWarning("not a Windows-1252 text: %s", qPrintable(v.toVariant().toString()));
+    return o;
+}
+
+Variant VariantDe(const QJsonObject &o)
+{
+    Variant v;
+    v.Type = quint16(o[u"type"].toInt());
+    const QJsonValue valeur = o[u"valeur"];
+    if (v.Type == VarDate)
+        v.Nombre = o[u"jours"].toDouble();
+    else if (v.Type == VarTexte)
+        v.Texte = Octets(valeur);
+    else
+        v.Nombre = valeur.toDouble();
+    if (v.Type == VarMonnaie)
+        v.Monnaie = o[u"monnaie"].toString().toLongLong();
+    return v;
+}
+
+quint8 Numero(const QJsonValue &v) { return quint8(v[u"numero"].toInt()); }
+
+// An entry made again from its JSON alone.
+Generique GeneriqueDe(const QJsonObject &o)
+{
+    Generique g;
+    g.NomFichier = Octets(o[u"NomFichier"]);
+    g.DateFiche = VariantDe(o[u"DateFiche"].toObject());
+    g.Divers1 = Octets(o[u"Divers1"]);
+    g.Lettre = Numero(o[u"Lettre"]);
+    g.Genre = Numero(o[u"Genre"]);
+    g.Etat = Numero(o[u"Etat"]);
+    g.Intitule = Octets(o[u"Intitule"]);
+    if (!ReprendreParoles({o[u"Paroles"].toString(), o[u"ParolesCrlf"].toBool()}, g.Paroles))
+        qWarning("lyrics not in Windows-1252");
+    g.Complement = Octets(o[u"Complement"]);
+    g.AvecCredits = quint8(o[u"AvecCredits"].toInt());
+    const QJsonObject c = o[u"Credits"].toObject();
+    g.Credits.TypeEmission = Numero(c[u"TypeEmission"]);
+    g.Credits.NomOriginal = Octets(c[u"NomOriginal"]);
+    g.Credits.Jour = quint8(c[u"Jour"].toInt());
+    g.Credits.Mois = quint8(c[u"Mois"].toInt());
+    g.Credits.Annee = qint16(c[u"Annee"].toInt());
+    g.Credits.NumChaine = Numero(c[u"NumChaine"]);
+    for (const QJsonValue v : c[u"AutresChaines"][u"valeurs"].toArray())
+        g.Credits.AutresChaines.append(char(v.toInt()));
+    g.Credits.Origine = Octets(c[u"Origine"]);
+    g.Credits.NbEpisodes = qint16(c[u"NbEpisodes"].toInt());
+    g.Credits.Duree = quint8(c[u"Duree"].toInt());
+    g.AvecGenerique = quint8(o[u"AvecGenerique"].toInt());
+    const QJsonObject a = o[u"Auteurs"].toObject();
+    g.Auteurs = {Octets(a[u"Interpretes"]), Octets(a[u"Parolier"]), Octets(a[u"Compositeur"]),
+                 Octets(a[u"Editeur"])};
+    g.Divers2 = quint8(o[u"Divers2"].toInt());
+    g.IndexTitre = Numero(o[u"IndexTitre"]);
+    g.DansCollection = quint8(o[u"DansCollection"].toInt());
+    g.Volume = {quint8(o[u"Volume"][u"Numero"].toInt()), Octets(o[u"Volume"][u"Divers3"])};
+    g.Divers4 = quint8(o[u"Divers4"].toInt());
+    g.Divers5 = Octets(o[u"Divers5"]);
+    g.Divers6 = quint8(o[u"Divers6"].toInt());
+    g.Divers7 = Octets(o[u"Divers7"]);
+    const QJsonArray annexes = o[u"Annexes"].toArray();
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject x = annexes[i].toObject();
+        g.Annexes[i] = {qint16(x[u"Valeur"].toInt()), Octets(x[u"Texte1"]), Octets(x[u"Texte2"]),
+                        Octets(x[u"Texte3"])};
+    }
+    return g;
+}
+
+// Every text of two entries, to compare them where reading stopped early.
+QList<QByteArray> Textes(const Generique &g)
+{
+    return {g.NomFichier, g.Divers1, g.Intitule, g.Paroles, g.Complement, g.Credits.NomOriginal,
+            g.Credits.Origine, g.Auteurs.Interpretes, g.Auteurs.Parolier, g.Auteurs.Compositeur,
+            g.Auteurs.Editeur, g.Volume.Divers3, g.Divers5, g.Divers7, g.Annexes[0].Texte1,
+            g.Annexes[0].Texte2, g.Annexes[0].Texte3, g.Annexes[1].Texte1, g.Annexes[1].Texte2,
+            g.Annexes[1].Texte3, g.DateFiche.Texte, g.Credits.AutresChaines};
+}
+
+QJsonObject Json(const Collection &c, const RapportLecture &r)
+{
+    QJsonParseError erreur;
+    const QJsonDocument d = QJsonDocument::fromJson(ExporterJson(c, r), &erreur);
+    if (erreur.error != QJsonParseError::NoError)
+        qWarning("JSON: %s", qPrintable(erreur.errorString()));
+    return d.object();
+}
+
+} // namespace
+
+class TestExportation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void paroles_data();
+    void paroles();
+    void allerRetour_data();
+    void allerRetour();
+    void toutOctet();
+    void csvComplet();
+};
+
+void TestExportation::paroles_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<bool>("crlf");
+
+    QTest::newRow("empty") << QByteArray() << QString() << true;
+    QTest::newRow("one line") << QByteArray("la la") << S(u"la la") << true;
+    QTest::newRow("CR LF lines") << QByteArray("a\r\n\r\nb\r\n") << S(u"a\n\nb\n") << true;
+    QTest::newRow("LF alone: kept") << QByteArray("a\nb") << S(u"a\nb") << false;
+    QTest::newRow("CR alone: kept") << QByteArray("a\rb") << S(u"a\rb") << false;
+    QTest::newRow("mixed: kept") << QByteArray("a\r\nb\nc") << S(u"a\r\nb\nc") << false;
+    QTest::newRow("CR at the end") << QByteArray("a\r\nb\r") << S(u"a\r\nb\r") << false;
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << S(u"a\r\r\nb") << false;
+    QTest::newRow("accents") << QByteArray("\xC9t\xE9\r\n\x9C") << S(u"Été\nœ") << true;
+}
+
+void TestExportation::paroles()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(QString, texte);
+    QFETCH(bool, crlf);
+    const ParolesExportees p = ExporterParoles(octets);
+    QCOMPARE(p.Texte, texte);
+    QCOMPARE(p.Crlf, crlf);
+    QByteArray retour;
+    QVERIFY(ReprendreParoles(p, retour));
+    QCOMPARE(retour, octets);
+}
+
+void TestExportation::allerRetour_data()
+{
+    QTest::addColumn<QString>("chemin");
+    // False for a file read to its end that cannot be written again as it
+    // is: the records keep a list's elements, not its dimensions, and a
+    // header's last index below -1 reads as -1.
+    QTest::addColumn<bool>("refaisable");
+    QTest::newRow("exemple.wzk") << QStringLiteral(TIRLOU_EXEMPLE) << true;
+    const QStringList pasRefaisables = {QStringLiteral("dimensions-5.wzk"), QStringLiteral("entete-moins-2.wzk"),
+                                        QStringLiteral("entete-moins-32768.wzk")};
+    const QDir corpus(QStringLiteral(TIRLOU_CORPUS));
+    for (const QString &f : corpus.entryList({QStringLiteral("*.wzk")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(f)) << corpus.filePath(f) << !pasRefaisables.contains(f);
+}
+
+// The JSON alone gives back every record read; written out again, a file
+// read to its end is the same bytes up to where reading ended.
+void TestExportation::allerRetour()
+{
+    QFETCH(QString, chemin);
+    QFETCH(bool, refaisable);
+    Collection c;
+    const RapportLecture r = ChargerFichier(c, chemin, SansProgression());
+    QVERIFY(r.Ouvert);
+    const QJsonObject j = Json(c, r);
+    const QJsonObject entete = j[u"entete"].toObject();
+    QCOMPARE(entete[u"version"].toInt(), int(c.VersionBase));
+    QCOMPARE(entete[u"dernierGenerique"].toInt(), c.DernierGenerique);
+    QCOMPARE(j[u"lecture"][u"complete"].toBool(), r.Cause == Arret::Aucun);
+    QCOMPARE(qint64(j[u"lecture"][u"octet"].toDouble()), r.Position);
+
+    QVector<Titre> titres;
+    for (const QJsonValue t : j[u"titres"].toArray())
+        titres.append({Octets(t[u"Nom"]), Octets(t[u"Divers"])});
+    QCOMPARE(titres.size(), c.Titres.Stockes());
+    for (qsizetype i = 0; i < titres.size(); ++i) {
+        QCOMPARE(titres[i].Nom, c.Titres[i].Nom);
+        QCOMPARE(titres[i].Divers, c.Titres[i].Divers);
+    }
+    QVector<Generique> generiques;
+    for (const QJsonValue g : j[u"generiques"].toArray())
+        generiques.append(GeneriqueDe(g.toObject()));
+    QCOMPARE(generiques.size(), c.Generiques.Stockes());
+    for (qsizetype i = 0; i < generiques.size(); ++i)
+        QCOMPARE(Textes(generiques[i]), Textes(c.Generiques[i]));
+
+    if (!refaisable || r.Cause != Arret::Aucun || generiques.size() != c.DernierGenerique + 1
+        || titres.size() != c.DernierTitre + 1)
+        return;
+    QByteArray refait = Fichier(c.VersionBase, VariantDe(entete[u"date"].toObject()), titres, generiques);
+    QCOMPARE(refait.size(), r.Position);
+    QVERIFY(refait == c.Octets.left(r.Position));
+}
+
+// Every byte of the code page in a text comes back, the five it leaves
+// unassigned and NUL too; a text variant and a currency keep their values.
+void TestExportation::toutOctet()
+{
+    QByteArray tous;
+    for (int b = 0; b < 256; ++b)
+        tous.append(char(b));
+    Generique g;
+    g.NomFichier = "cle";
+    g.Intitule = tous;
+    g.Paroles = tous;
+    g.Divers7 = tous;
+    g.DateFiche.Type = VarTexte;
+    g.DateFiche.Texte = "hier, \"vers midi\"";
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    Variant monnaie;
+    monnaie.Type = VarMonnaie;
+    monnaie.Monnaie = 9007199254740993LL; // past a double's exact integers
+    monnaie.Nombre = double(monnaie.Monnaie) / 10000;
+    Collection c;
+    QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause == Arret::Aucun);
+    const QJsonObject j = Json(c, {true, Arret::Aucun, 0});
+    const Generique retour = GeneriqueDe(j[u"generiques"][0].toObject());
+    QCOMPARE(retour.Intitule, tous);
+    QCOMPARE(retour.Paroles, tous);
+    QCOMPARE(retour.Divers7, tous);
+    QCOMPARE(retour.DateFiche.Texte, g.DateFiche.Texte);
+    QCOMPARE(j[u"generiques"][0][u"DateFiche"][u"valeur"].toString(), S(u"hier, \"vers midi\""));
+    QCOMPARE(VariantDe(j[u"entete"][u"date"].toObject()).Monnaie, monnaie.Monnaie);
+    QCOMPARE(j[u"generiques"][0][u"ParolesCrlf"].toBool(), false);
+}
+
+// Two entries written out in full: quotes doubled, fields with a comma, a
+// quote or a line end quoted, names beside numbers, CR LF between lines.
+void TestExportation::csvComplet()
+{
+    Generique a;
+    a.NomFichier = "abc";
+    a.DateFiche = Variant::Date(36526.5);
+    a.Lettre = 0;
+    a.Genre = 2;
+    a.Etat = 1;
+    a.IndexTitre = 1;
+    a.Intitule = Cp(u"Le \"Grand\" Été, enfin");
+    a.Paroles = "un\r\ndeux";
+    a.AvecCredits = 1;
+    a.Credits.TypeEmission = 0;
+    a.Credits.Annee = 26;
+    a.Credits.NumChaine = 1;
+    a.Credits.AutresChaines = QByteArray("\x02\x05", 2);
+    a.AvecGenerique = 1;
+    a.Auteurs.Interpretes = "Odeline\r\net Firmulin";
+    a.DansCollection = 1;
+    Generique b;
+    b.NomFichier = "b";
+    b.Genre = 200;
+    b.Paroles = "x\ny";
+    b.Credits.AutresChaines = QByteArray(1, char(255));
+    Collection c;
+    QVERIFY(LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {a, b}),
+                           SansProgression())
+                .Cause
+            == Arret::Aucun);
+    const QString attendu = S(
+        u"index,NomFichier,DateFiche,Lettre,Genre,GenreTexte,Etat,EtatTexte,IndexTitre,Titre,"
+        u"Intitule,Paroles,ParolesCrlf,Complement,AvecCredits,TypeEmission,TypeEmissionTexte,"
+        u"NomOriginal,Jour,Mois,Annee,AnneeDiffusion,NumChaine,Chaine,AutresChaines,"
+        u"AutresChainesTextes,Origine,NbEpisodes,Duree,AvecGenerique,Interpretes,Parolier,"
+        u"Compositeur,Editeur,DansCollection,Volume\r\n"
+        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,1,Galopin,"
+        u"\"Le \"\"Grand\"\" Été, enfin\",\"un\ndeux\",1,,1,0,Dessin Animé,"
+        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,1\r\n"
+        u"1,b,,A,200,,0,,0,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,1\r\n");
+    QCOMPARE(QString::fromUtf8(ExporterCsv(c)), attendu);
+}
+
+QTEST_APPLESS_MAIN(TestExportation)
+#include "tst_exportation.moc"
