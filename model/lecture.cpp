@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <new>
 
 #include <fcntl.h>
@@ -21,53 +20,52 @@ namespace {
 
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
-constexpr qint64 kPremierTampon = 4 * MiB;
+constexpr qint64 kPremierMorceau = 64 * KiB;
 
 // Where the bytes come from as the reader asks for them. A whole file in
-// memory has them all; a file on disk is read into one buffer that grows
-// by doubling, up to the size the file says it has, and is read only a
-// block ahead of what the records need. When the buffer moves, the texts
-// already read, which point into it, are moved along by `reloger`.
+// memory has them all. A file on disk is read into pieces that never move,
+// each twice the size of the one before (never more than the file says it
+// has left), and only a block ahead of what the records need: the texts
+// read point into the pieces, and a field that does not fit in what is left
+// of a piece starts the next one, its first bytes copied over.
 class Source {
 public:
-    using Relogement = std::function<void(const char *ancien, const char *nouveau)>;
-
-    // Every byte at once.
-    explicit Source(QByteArray &octets) : tampon_(octets), lus_(octets.size()), fin_(true) {}
-    // Read from `flux` as the reader goes, into `tampon`.
-    Source(QIODevice &flux, qint64 taille, QByteArray &tampon, Relogement reloger)
-        : flux_(&flux), taille_(taille), tampon_(tampon), reloger_(std::move(reloger))
+    explicit Source(const QByteArray &octets)
+        : debut_(octets.constData()), lus_(octets.size()), fin_(true), plafond_(octets.size())
     {
-        tampon_.clear();
+    }
+    Source(QIODevice &flux, qint64 taille, QList<QByteArray> &morceaux)
+        : flux_(&flux), morceaux_(&morceaux), taille_(taille),
+          plafond_(taille >= 0 ? taille : qint64(1) << 40)
+    {
     }
 
-    const char *Donnees() const { return tampon_.constData(); }
-    qint64 Lus() const { return lus_; }
     // The most bytes the file may hold, to judge a length field by.
-    qint64 Plafond() const
-    {
-        if (!flux_)
-            return tampon_.size();
-        return taille_ >= 0 ? std::max(taille_, lus_) : qint64(1) << 40;
-    }
+    qint64 Plafond() const { return std::max(plafond_, lus_); }
+    qint64 Lus() const { return lus_; }
+    // The address of the byte at `position`, one of those read since the
+    // field that starts the current piece.
+    const char *Adresse(qint64 position) const { return debut_ + (position - origine_); }
 
-    // Reads until `jusqua` bytes are there or the file ends; the bytes there.
-    qint64 Remplir(qint64 jusqua)
+    // Reads until the field of `taille` bytes at `position` is all there,
+    // in one piece, or the file ends; the bytes read.
+    qint64 Remplir(qint64 position, qint64 taille)
     {
-        if (fin_ || jusqua <= lus_)
-            return lus_;
+        qint64 jusqua = position + taille;
         // What the file cannot hold is not made room for: it ends first.
         if (taille_ >= 0)
             jusqua = std::min(jusqua, std::max(taille_, lus_ + 1));
-        if (jusqua > tampon_.size())
-            Agrandir(jusqua);
+        if (fin_ || jusqua <= lus_)
+            return lus_;
+        if (jusqua > origine_ + capacite_)
+            NouveauMorceau(position, jusqua - position);
         while (lus_ < jusqua && !fin_) {
             // A block ahead of what is asked, small at first, so that bytes
             // past the last record are hardly read, larger as the file
             // proves long, so that a large file takes few calls.
             const qint64 bloc = std::clamp(lus_ / 4, 64 * KiB, 8 * MiB);
-            const qint64 voulu = std::min(tampon_.size() - lus_, std::max(jusqua - lus_, bloc));
-            const qint64 n = flux_->read(tampon_.data() + lus_, voulu);
+            const qint64 voulu = std::min(origine_ + capacite_ - lus_, std::max(jusqua - lus_, bloc));
+            const qint64 n = flux_->read(ecrire_ + (lus_ - origine_), voulu);
             if (n <= 0)
                 fin_ = true; // the end, or an error of the device: the file ends here
             else
@@ -76,47 +74,35 @@ public:
         return lus_;
     }
 
-    // Keeps the first `garder` bytes, those the records use; the rest of
-    // the buffer goes when it is a fair part of it.
-    void Finir(qint64 garder)
-    {
-        if (!flux_)
-            return;
-        const qint64 libre = tampon_.size() - garder;
-        if (libre > std::max(MiB, garder / 2))
-            Deplacer(garder);
-        tampon_.truncate(garder);
-    }
-
 private:
-    void Agrandir(qint64 jusqua)
+    void NouveauMorceau(qint64 position, qint64 besoin)
     {
-        // A small file is read into a buffer of its size, once; a larger one
-        // into one that doubles as its records go on.
-        qint64 voulu = std::max<qint64>(2 * tampon_.size(), kPremierTampon);
+        qint64 taille = std::max(2 * capacite_, kPremierMorceau);
         if (taille_ >= 0)
-            voulu = std::min(voulu, taille_); // never more than the file says it holds
-        Deplacer(std::max(jusqua, voulu));
-    }
-
-    void Deplacer(qint64 taille)
-    {
-        QByteArray nouveau(taille, Qt::Uninitialized);
-        const qint64 garde = std::min(lus_, taille);
-        if (garde > 0)
-            std::memcpy(nouveau.data(), tampon_.constData(), size_t(garde));
-        if (!tampon_.isEmpty())
-            reloger_(tampon_.constData(), nouveau.constData());
-        tampon_.swap(nouveau);
-        lus_ = garde;
+            taille = std::min(taille, taille_ - position);
+        taille = std::max(taille, besoin);
+        QByteArray morceau(taille, Qt::Uninitialized);
+        char *d = morceau.data();
+        // The start of the field, read ahead into the piece before.
+        if (lus_ > position)
+            std::memcpy(d, Adresse(position), size_t(lus_ - position));
+        morceaux_->append(std::move(morceau)); // its bytes do not move
+        ecrire_ = d;
+        debut_ = d;
+        origine_ = position;
+        capacite_ = taille;
     }
 
     QIODevice *flux_ = nullptr;
-    qint64 taille_ = -1;
-    QByteArray &tampon_;
-    Relogement reloger_;
+    QList<QByteArray> *morceaux_ = nullptr;
+    const qint64 taille_ = -1;
+    const char *debut_ = nullptr; // the current piece
+    char *ecrire_ = nullptr;
+    qint64 origine_ = 0;          // position in the file of its first byte
+    qint64 capacite_ = 0;
     qint64 lus_ = 0;
     bool fin_ = false;
+    const qint64 plafond_;
 };
 
 // Reads fields one after another, every number little-endian. After the
@@ -239,11 +225,11 @@ private:
     {
         if (arrete_)
             return nullptr;
-        if (source_.Lus() - pos_ < taille && source_.Remplir(pos_ + taille) - pos_ < taille) {
+        if (source_.Lus() - pos_ < taille && source_.Remplir(pos_, taille) - pos_ < taille) {
             Arreter(Arret::FinPrematuree, debutChamp);
             return nullptr;
         }
-        const char *p = source_.Donnees() + pos_;
+        const char *p = source_.Adresse(pos_);
         pos_ += taille;
         return p;
     }
@@ -320,42 +306,6 @@ void LireGenerique(Lecteur &l, Generique &g)
     }
 }
 
-// Every text of a record that points into the file's bytes.
-template <typename F> void ChaqueTexte(Titre &t, F f)
-{
-    f(t.Nom);
-    f(t.Divers);
-}
-
-template <typename F> void ChaqueTexte(Generique &g, F f)
-{
-    for (Texte1252 *x : {&g.NomFichier, &g.DateFiche.Texte, &g.Divers1, &g.Intitule, &g.Paroles,
-                         &g.Complement, &g.Credits.NomOriginal, &g.Credits.AutresChaines,
-                         &g.Credits.Origine, &g.Auteurs.Interpretes, &g.Auteurs.Parolier,
-                         &g.Auteurs.Compositeur, &g.Auteurs.Editeur, &g.Volume.Divers3,
-                         &g.Divers5, &g.Divers7})
-        f(*x);
-    for (Annexe &a : g.Annexes) {
-        f(a.Texte1);
-        f(a.Texte2);
-        f(a.Texte3);
-    }
-}
-
-// Points the texts read so far at the same bytes in the moved buffer.
-void Reloger(Collection &c, const char *ancien, const char *nouveau)
-{
-    const auto deplacer = [=](Texte1252 &t) {
-        if (!t.isEmpty())
-            t = QByteArray::fromRawData(nouveau + (t.constData() - ancien), t.size());
-    };
-    deplacer(c.LaDate.Texte);
-    for (qsizetype i = 0; i < c.Titres.Stockes(); ++i)
-        ChaqueTexte(c.Titres.Ecrire(i), deplacer);
-    for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i)
-        ChaqueTexte(c.Generiques.Ecrire(i), deplacer);
-}
-
 int DernierIndex(qint16 lu) { return lu < -1 ? -1 : lu; }
 
 RapportLecture Lire(Collection &c, Source &source, Progression &progression)
@@ -398,7 +348,6 @@ RapportLecture Lire(Collection &c, Source &source, Progression &progression)
     r.Ouvert = true;
     if (r.Cause == Arret::Aucun)
         r.Position = l.Position();
-    source.Finir(l.Position());
     progression.Visible(false);
     return r;
 }
@@ -459,6 +408,7 @@ void ViderCollection(Collection &c)
     c.Titres = Table<Titre>();
     c.Generiques = Table<Generique>();
     c.Octets = QByteArray();
+    c.Morceaux = QList<QByteArray>();
     c.DernierTitre = -1;
     c.DernierGenerique = -1;
 }
@@ -511,8 +461,7 @@ RapportLecture LireFichier(Collection &c, FichierOuvert fichier, Progression &pr
     ViderCollection(c);
     const Variant date = c.LaDate;
     try {
-        Source source(*fichier.Flux, fichier.Taille, c.Octets,
-                      [&c](const char *ancien, const char *nouveau) { Reloger(c, ancien, nouveau); });
+        Source source(*fichier.Flux, fichier.Taille, c.Morceaux);
         return Lire(c, source, progression);
     } catch (const std::bad_alloc &) {
         // Not enough memory for what the file holds: it cannot be read.
