@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTreeView>
@@ -136,11 +137,15 @@ void FrmMain::ChargerBase()
     RefreshStatus(QStringLiteral("Chargement en cours..."));
 
     // The old collection goes before the new file is read, so that a
-    // reload takes no more memory than a load. The progress bar is shown
-    // from 0 before the first byte is read, gets its maximum once the
-    // titles are read, and moves one step per entry.
+    // reload takes no more memory than a load.
     ViderCollection(collection_);
-    const RapportLecture rapport = LireFichier(collection_, OuvrirCollection(Fichier_), progression_);
+    FichierOuvert fichier = OuvrirCollection(Fichier_);
+    // The bar is on screen from 0 before the first byte is read, gets its
+    // maximum once the titles are read, and moves one step per entry.
+    progression_.Valeur(0);
+    progression_.Visible(true);
+    ProgressBar_->repaint();
+    const RapportLecture rapport = LireFichier(collection_, std::move(fichier), progression_);
 
     ToutActiver();
     Recherche_->setCurrentIndex(0);
