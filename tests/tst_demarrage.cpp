@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(boutons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
         QCOMPARE(boutons->button(QDialogButtonBox::Open)->text(), QStringLiteral("&Ouvrir"));
         QCOMPARE(d.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("Voir dans :"));
-        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(), QStringLiteral("Nom de fichier :"));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(), QStringLiteral("&Nom de fichier :"));
     }
 
     void menuContextuelEnFrancais()
