@@ -5,10 +5,12 @@
 # make fuzz SECONDS=N  builds the fuzz target (clang) and fuzzes the whole pipeline for N seconds
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
-# What the build and the tests need: the compiler, Qt with its SVG module, the
-# fonts the window asks for, and the desktop validators the install checks run.
-PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev \
+# What the build and the tests need: the compiler, Qt with its SVG module and
+# its French texts, the fonts the window asks for, an X server for the title
+# test, and the desktop validators the install checks run.
+PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n \
           fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
+          xvfb xauth x11-utils \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
           lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin
 
