@@ -56,7 +56,33 @@ Sortie Dump(const QString &dossier, const QByteArray &nom)
     return s;
 }
 
+// A device of unknown size whose bytes are `debut` and then zeros without
+// end, as a file that lies about what it holds.
+class SansFin : public QIODevice {
+public:
+    explicit SansFin(QByteArray debut) : debut_(std::move(debut)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *d, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, 1 << 20);
+        for (qint64 i = 0; i < n; ++i, ++lus_)
+            d[i] = lus_ < debut_.size() ? debut_[lus_] : '\0';
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray debut_;
+    qint64 lus_ = 0;
+};
+
 } // namespace
+
+// The allocation that fails below must come back as a null pointer, not
+// stop the address checker.
+extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
 
 class TestChemins : public QObject {
     Q_OBJECT
@@ -124,6 +150,39 @@ private slots:
         QCOMPARE(s.erreur.count(u'\n'), 1);
         QVERIFY2(s.erreur.contains(QFile::decodeName(nom)), qPrintable(s.erreur));
         QVERIFY2(s.erreur.endsWith(QStringLiteral(" : ") + TexteEchec(raison) + u'\n'), qPrintable(s.erreur));
+    }
+
+    // A byte list of 2^39 elements in a file of unknown size: the reader
+    // makes room for it, the allocation fails, and that is a file that
+    // cannot be read, not an abort.
+    void memoireInsuffisante()
+    {
+        QFile reglage(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+        if (reglage.open(QIODevice::ReadOnly) && reglage.readAll().trimmed() == "1")
+            QSKIP("the system grants any allocation: none fails");
+        EcrivainWzk e;
+        e.EnTete(3, Variant::Date(37000), 0, -1);
+        e.Texte("cle").ValeurVariant(Variant::Date(37000)).Texte({});
+        e.Octet(0).Octet(0).Octet(0).Texte({}).Texte({}).Texte({});
+        e.Octet(1).Octet(0).Texte({}).Octet(1).Octet(1).Entier16(20).Octet(1);
+        e.Entier16(2).Entier32(1u << 20).Entier32(0).Entier32(1u << 19).Entier32(0);
+
+        Collection c;
+        LireCollection(c, PetiteCollection(), SansProgression());
+        const Variant date = c.LaDate;
+        FichierOuvert f;
+        f.Flux = std::make_unique<SansFin>(e.Octets());
+        chien_.Armer("memoireInsuffisante");
+        const RapportLecture r = LireFichier(c, std::move(f), SansProgression());
+        chien_.Desarmer();
+        QVERIFY(!r.Ouvert);
+        QCOMPARE(r.Raison, Echec::Memoire);
+        QCOMPARE(TexteEchec(r.Raison), QStringLiteral(u"mémoire insuffisante"));
+        QCOMPARE(c.DernierGenerique, -1);
+        QVERIFY(c.Generiques.isEmpty());
+        QVERIFY(c.Morceaux.isEmpty());
+        QCOMPARE(c.VersionBase, qint16(0));
+        QCOMPARE(c.LaDate.Nombre, date.Nombre);
     }
 
     // Root reads anything: the refusal can only be seen as another user.
