@@ -1,7 +1,9 @@
-// The reader's memory is bounded whatever the lengths a file announces: its
-// peak allocation while loading a hostile file stays under 4 x the file's
-// size + 16 MiB, counted by this binary's own allocator hooks (every malloc,
-// so Qt's containers too), not guessed from the time taken.
+// The reader's memory is bounded whatever the lengths a file announces and
+// whatever its path names: its peak allocation while loading a hostile file
+// stays under 4 x the bytes its records take (where reading ended, at most
+// the file's size) + 16 MiB, counted by this binary's own allocator hooks
+// (every malloc, so Qt's containers too), not guessed from the time taken.
+// A reload peaks as a first load does.
 //
 // The tables the header announces are made whatever the file's size (a file
 // shorter than its header keeps them, read as empty records), so a header of
@@ -212,7 +214,8 @@ private slots:
         QVERIFY(r.Ouvert);
         QVERIFY(crete > octets.size()); // the counter sees the file's bytes at least
 
-        const qint64 borne = 4 * qint64(octets.size()) + 16 * MiB;
+        QVERIFY(r.Position <= octets.size());
+        const qint64 borne = 4 * r.Position + 16 * MiB;
         qInfo("file %lld bytes, peak %lld bytes (%.2f MiB), records stored %lld of %lld, bound %lld",
               qint64(octets.size()), crete, double(crete) / MiB,
               qint64(c.Titres.Stockes() + c.Generiques.Stockes()),
