@@ -65,6 +65,21 @@ void OptionsDeQt(QCommandLineParser &lecteur)
     }
 }
 
+// The option `nom` as the user wrote it: "-x", "--x" or "--x=1".
+QString TelleQueDonnee(const QStringList &mots, const QString &nom)
+{
+    for (const QString &m : mots.mid(1)) {
+        if (m == QLatin1String("--"))
+            break;
+        QString sans = m;
+        while (sans.startsWith(u'-'))
+            sans.remove(0, 1);
+        if (sans.section(u'=', 0, 0) == nom)
+            return m;
+    }
+    return QStringLiteral("--") + nom;
+}
+
 // Messages of Qt while the application connects to the display: kept back,
 // for a failure to connect is told in one line of our own.
 QList<std::pair<QtMsgType, QString>> &Retenus()
@@ -106,9 +121,8 @@ int main(int argc, char *argv[])
         const QStringList inconnues = lecteur.unknownOptionNames();
         const QString erreur = inconnues.isEmpty()
             ? lecteur.errorText()
-            : QStringLiteral(u"option inconnue « %1%2 »")
-                  .arg(inconnues.constFirst().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
-                       QFile::decodeName(inconnues.constFirst().toLatin1()));
+            : QStringLiteral(u"option inconnue « %1 »")
+                  .arg(QFile::decodeName(TelleQueDonnee(mots, inconnues.constFirst()).toLatin1()));
         Ecrire(stderr, QStringLiteral(u"tirlou : %1\n\n").arg(erreur) + Usage());
         return 2;
     }

@@ -120,7 +120,10 @@ private slots:
 
         const QByteArray local = Local(nom);
         chien_.Armer(QTest::currentDataTag());
+        QElapsedTimer t;
+        t.start();
         DeposerUrl(w, Url(local));
+        qInfo("answered after %lld ms", t.elapsed());
         chien_.Desarmer();
 
         QCOMPARE(w.f().FichierCourant(), QFile::decodeName(local));

@@ -110,7 +110,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("-x") << S("-x") << QStringLiteral(u"tirlou : option inconnue « -x »");
         QTest::newRow("--inconnue") << S("--inconnue x.wzk") << QStringLiteral(u"tirlou : option inconnue « --inconnue »");
-        QTest::newRow("-x.wzk without --") << S("-x.wzk") << QStringLiteral(u"tirlou : option inconnue « --x.wzk »");
+        QTest::newRow("-x.wzk without --") << S("-x.wzk") << QStringLiteral(u"tirlou : option inconnue « -x.wzk »");
+        QTest::newRow("--inconnue=1") << S("--inconnue=1") << QStringLiteral(u"tirlou : option inconnue « --inconnue=1 »");
         QTest::newRow("two files") << S("a.wzk b.wzk") << QStringLiteral(u"tirlou : un seul FICHIER à la fois");
     }
     void erreurs()
