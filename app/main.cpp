@@ -80,6 +80,19 @@ QString TelleQueDonnee(const QStringList &mots, const QString &nom)
     return QStringLiteral("--") + nom;
 }
 
+// The parser's other errors, which it words in English before any
+// translation can be loaded: a value missing after an option, or given to
+// one that takes none.
+QString EnFrancais(const QString &erreur)
+{
+    const QString option = erreur.section(u'\'', 1, 1);
+    if (erreur.startsWith(QLatin1String("Missing value after")))
+        return QStringLiteral(u"valeur manquante après « %1 »").arg(QFile::decodeName(option.toLatin1()));
+    if (erreur.startsWith(QLatin1String("Unexpected value after")))
+        return QStringLiteral(u"valeur inattendue après « %1 »").arg(QFile::decodeName(option.toLatin1()));
+    return erreur;
+}
+
 // Messages of Qt while the application connects to the display: kept back,
 // for a failure to connect is told in one line of our own.
 QList<std::pair<QtMsgType, QString>> &Retenus()
@@ -120,7 +133,7 @@ int main(int argc, char *argv[])
     if (!lecteur.parse(mots)) {
         const QStringList inconnues = lecteur.unknownOptionNames();
         const QString erreur = inconnues.isEmpty()
-            ? lecteur.errorText()
+            ? EnFrancais(lecteur.errorText())
             : QStringLiteral(u"option inconnue « %1 »")
                   .arg(QFile::decodeName(TelleQueDonnee(mots, inconnues.constFirst()).toLatin1()));
         Ecrire(stderr, QStringLiteral(u"tirlou : %1\n\n").arg(erreur) + Usage());

@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("--inconnue") << S("--inconnue x.wzk") << QStringLiteral(u"tirlou : option inconnue « --inconnue »");
         QTest::newRow("-x.wzk without --") << S("-x.wzk") << QStringLiteral(u"tirlou : option inconnue « -x.wzk »");
         QTest::newRow("--inconnue=1") << S("--inconnue=1") << QStringLiteral(u"tirlou : option inconnue « --inconnue=1 »");
+        QTest::newRow("-display without its value") << S("-display") << QStringLiteral(u"tirlou : valeur manquante après « -display »");
+        QTest::newRow("--version=1") << S("--version=1") << QStringLiteral(u"tirlou : valeur inattendue après « --version »");
         QTest::newRow("two files") << S("a.wzk b.wzk") << QStringLiteral(u"tirlou : un seul FICHIER à la fois");
     }
     void erreurs()
