@@ -4,6 +4,11 @@
 // unloaded with one line saying why, no display told in one French line
 // (status 1, not Qt's abort), and files of every kind named on it, which
 // leave the window up.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,10 +31,10 @@ struct Issue {
 // name, so that names of any bytes can be given by a pattern), in `dossier`.
 // `affichage`: the offscreen platform; otherwise no display at all, or the
 // one named by `display`.
-Issue Lancer(const QString &arguments, const QString &dossier, bool affichage, int attente,
-             const QString &display = QString())
+std::unique_ptr<QProcess> Demarrer(const QString &arguments, const QString &dossier, bool affichage,
+                                   const QString &display = QString())
 {
-    QProcess p;
+    auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(v));
@@ -37,10 +42,16 @@ Issue Lancer(const QString &arguments, const QString &dossier, bool affichage, i
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), display);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(dossier);
-    p.start(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments, QStringLiteral(TIRLOU_PROGRAMME)});
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(dossier);
+    p->start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments, QStringLiteral(TIRLOU_PROGRAMME)});
+    return p;
+}
+
+// Waits for it to end by itself up to `attente` ms, then ends it.
+Issue Arreter(QProcess &p, int attente)
+{
     Issue i;
     i.fini = p.waitForFinished(attente);
     if (!i.fini) {
@@ -51,6 +62,12 @@ Issue Lancer(const QString &arguments, const QString &dossier, bool affichage, i
     i.sortie = QString::fromUtf8(p.readAllStandardOutput());
     i.erreur = QString::fromUtf8(p.readAllStandardError());
     return i;
+}
+
+Issue Lancer(const QString &arguments, const QString &dossier, bool affichage, int attente,
+             const QString &display = QString())
+{
+    return Arreter(*Demarrer(arguments, dossier, affichage, display), attente);
 }
 
 // Lines of Qt's offscreen platform that say nothing about us.
@@ -74,6 +91,11 @@ private slots:
         QVERIFY(dossier_.isValid());
         chemins_ = FaireChemins(dossier_.path());
         QVERIFY(EcrireSurDisque(dossier_.filePath(QStringLiteral("-x.wzk")), PetiteCollection()));
+        // The windows that must stay up are started together and looked at
+        // once they have all had their time.
+        for (const auto &[ligne, arguments] : Fenetres())
+            fenetres_[ligne] = Demarrer(arguments, dossier_.path(), true);
+        QTest::qWait(1500);
     }
     void cleanupTestCase() { DefaireChemins(dossier_.path(), chemins_); }
 
@@ -149,17 +171,15 @@ private slots:
     // stays open) empty.
     void fichierRefuse_data()
     {
-        QTest::addColumn<QString>("arguments");
         QTest::addColumn<QString>("nom");
-        QTest::newRow(".txt") << S("notes.txt") << S("notes.txt");
-        QTest::newRow(".wzk.bak") << S("x.wzk.bak") << S("x.wzk.bak");
-        QTest::newRow("no extension") << S("-- wzk") << S("wzk");
+        QTest::newRow(".txt") << S("notes.txt");
+        QTest::newRow(".wzk.bak") << S("x.wzk.bak");
+        QTest::newRow("no extension") << S("wzk");
     }
     void fichierRefuse()
     {
-        QFETCH(QString, arguments);
         QFETCH(QString, nom);
-        const Issue i = Lancer(arguments, dossier_.path(), true, 1500);
+        const Issue i = Arreter(*fenetres_.at(QTest::currentDataTag()), 0);
         QVERIFY2(!i.fini, qPrintable(i.erreur));
         QCOMPARE(Lignes(i.erreur),
                  QStringList{QStringLiteral(u"tirlou : « %1 » ne se termine pas par .wzk : il n'est pas chargé").arg(nom)});
@@ -170,20 +190,36 @@ private slots:
     {
         QTest::addColumn<QString>("arguments");
         for (const CheminHostile &h : chemins_)
-            QTest::newRow(h.ligne) << (h.nom.startsWith("brut/") ? S("brut/*") : QString::fromLatin1(h.nom));
+            QTest::newRow(h.ligne) << Argument(h);
         QTest::newRow("-- -x.wzk") << S("-- -x.wzk");
         QTest::newRow("X.WZK") << S("X.WZK");
     }
     void chemins()
     {
         QFETCH(QString, arguments);
-        const Issue i = Lancer(arguments, dossier_.path(), true, 1500);
-        QVERIFY2(!i.fini, qPrintable(QString::number(i.code) + u' ' + i.erreur));
+        const Issue i = Arreter(*fenetres_.at(QTest::currentDataTag()), 0);
+        QVERIFY2(!i.fini, qPrintable(arguments + u' ' + QString::number(i.code) + u' ' + i.erreur));
         QCOMPARE(Lignes(i.erreur), QStringList());
     }
 
 private:
     static QString S(const char *s) { return QString::fromUtf8(s); }
+    static QString Argument(const CheminHostile &h)
+    {
+        return h.nom.startsWith("brut/") ? S("brut/*") : QString::fromLatin1(h.nom);
+    }
+    // The rows of fichierRefuse and chemins, by name.
+    std::vector<std::pair<std::string, QString>> Fenetres() const
+    {
+        std::vector<std::pair<std::string, QString>> f = {
+            {".txt", S("notes.txt")}, {".wzk.bak", S("x.wzk.bak")}, {"no extension", S("-- wzk")},
+            {"-- -x.wzk", S("-- -x.wzk")}, {"X.WZK", S("X.WZK")}};
+        for (const CheminHostile &h : chemins_)
+            f.emplace_back(h.ligne, Argument(h));
+        return f;
+    }
+
+    std::map<std::string, std::unique_ptr<QProcess>> fenetres_;
 
     QTemporaryDir dossier_;
     QList<CheminHostile> chemins_;
