@@ -1,32 +1,181 @@
 // tirlou: the collection viewer.
 //
-//   tirlou [FILE]
+//   tirlou [OPTIONS] [--] [FILE]
 //
 // With FILE (what the desktop passes when the user opens a .wzk file), the
 // file is loaded once the window is shown, as the open command loads a
-// chosen file. Further arguments are ignored.
+// chosen file. The command line is read before anything needs a display, so
+// that --help and --version work anywhere.
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QList>
 #include <QTimer>
 
+#include "model/reglages.h"
+#include "window/demarrage.h"
 #include "window/fenetre.h"
-#include "window/polices.h"
+
+namespace {
+
+void Ecrire(FILE *f, const QString &texte)
+{
+    const QByteArray o = texte.toUtf8();
+    std::fwrite(o.constData(), 1, size_t(o.size()), f);
+}
+
+QString Usage()
+{
+    return QStringLiteral(
+        u"Usage : tirlou [OPTIONS] [--] [FICHIER]\n"
+        u"\n"
+        u"Visionneuse de collections de génériques. FICHIER, une collection .wzk,\n"
+        u"est chargé dès que la fenêtre s'ouvre ; sans lui, la fenêtre s'ouvre vide.\n"
+        u"« -- » termine les options : ce qui suit est le nom du fichier.\n"
+        u"\n"
+        u"Options :\n"
+        u"  -h, --help            affiche cette aide\n"
+        u"  -v, --version         affiche la version\n"
+        u"\n"
+        u"Options de Qt, entre autres :\n"
+        u"  -platform NOM         module d'affichage (xcb, wayland, offscreen...)\n"
+        u"  -display AFFICHAGE    serveur X à joindre (sinon : DISPLAY)\n"
+        u"  -geometry GÉOMÉTRIE   place de la fenêtre à l'écran\n"
+        u"  -reverse              disposition de droite à gauche\n");
+}
+
+// Qt's own options, which QApplication takes out of the command line itself:
+// accepted here so that they are not called unknown.
+void OptionsDeQt(QCommandLineParser &lecteur)
+{
+    for (const char *nom : {"platform", "platformpluginpath", "platformtheme", "plugin", "display",
+                            "geometry", "qwindowgeometry", "qwindowicon", "icon", "qwindowtitle",
+                            "title", "name", "session", "style", "stylesheet", "qmljsdebugger"}) {
+        QCommandLineOption o(QString::fromLatin1(nom), QString(), QStringLiteral("valeur"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        lecteur.addOption(o);
+    }
+    for (const char *nom : {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"}) {
+        QCommandLineOption o(QString::fromLatin1(nom));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        lecteur.addOption(o);
+    }
+}
+
+// The option `nom` as the user wrote it: "-x", "--x" or "--x=1".
+QString TelleQueDonnee(const QStringList &mots, const QString &nom)
+{
+    for (const QString &m : mots.mid(1)) {
+        if (m == QLatin1String("--"))
+            break;
+        QString sans = m;
+        while (sans.startsWith(u'-'))
+            sans.remove(0, 1);
+        if (sans.section(u'=', 0, 0) == nom)
+            return m;
+    }
+    return QStringLiteral("--") + nom;
+}
+
+// The parser's other errors, which it words in English before any
+// translation can be loaded: a value missing after an option, or given to
+// one that takes none.
+QString EnFrancais(const QString &erreur)
+{
+    const QString option = erreur.section(u'\'', 1, 1);
+    if (erreur.startsWith(QLatin1String("Missing value after")))
+        return QStringLiteral(u"valeur manquante après « %1 »").arg(QFile::decodeName(option.toLatin1()));
+    if (erreur.startsWith(QLatin1String("Unexpected value after")))
+        return QStringLiteral(u"valeur inattendue après « %1 »").arg(QFile::decodeName(option.toLatin1()));
+    return erreur;
+}
+
+// Messages of Qt while the application connects to the display: kept back,
+// for a failure to connect is told in one line of our own.
+QList<std::pair<QtMsgType, QString>> &Retenus()
+{
+    static QList<std::pair<QtMsgType, QString>> retenus;
+    return retenus;
+}
+
+void PendantLaConnexion(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("tirlou : Tirlou a besoin d'une session graphique : aucun affichage n'a pu "
+                   "être joint (DISPLAY ou WAYLAND_DISPLAY).\n",
+                   stderr);
+        std::fflush(stderr);
+        std::_Exit(1); // instead of Qt's abort
+    }
+    Retenus().append({type, message});
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    // One style on every desktop: the window is laid out to the pixel.
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setApplicationName(QStringLiteral("tirlou"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tirlou"));
-    QApplication::setDesktopFileName(QStringLiteral(TIRLOU_ID_BUREAU));
-    tirlou::SubstituerPolices();
+    // Each byte as one Latin-1 character: the file's name goes back to the
+    // very bytes it was given, whatever they are.
+    QStringList mots;
+    for (int i = 0; i < argc; ++i)
+        mots << QString::fromLatin1(argv[i]);
 
+    QCommandLineParser lecteur;
+    lecteur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption aide(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    lecteur.addOption(aide);
+    lecteur.addOption(version);
+    OptionsDeQt(lecteur);
+    if (!lecteur.parse(mots)) {
+        const QStringList inconnues = lecteur.unknownOptionNames();
+        const QString erreur = inconnues.isEmpty()
+            ? EnFrancais(lecteur.errorText())
+            : QStringLiteral(u"option inconnue « %1 »")
+                  .arg(QFile::decodeName(TelleQueDonnee(mots, inconnues.constFirst()).toLatin1()));
+        Ecrire(stderr, QStringLiteral(u"tirlou : %1\n\n").arg(erreur) + Usage());
+        return 2;
+    }
+    if (lecteur.isSet(aide)) {
+        Ecrire(stdout, Usage());
+        return 0;
+    }
+    if (lecteur.isSet(version)) {
+        const tirlou::VersionProgramme v = tirlou::Version();
+        std::printf("tirlou %d.%d.%d\n", v.Majeure, v.Mineure, v.Revision);
+        return 0;
+    }
+    const QStringList fichiers = lecteur.positionalArguments();
+    if (fichiers.size() > 1) {
+        Ecrire(stderr, QStringLiteral(u"tirlou : un seul FICHIER à la fois\n\n") + Usage());
+        return 2;
+    }
+    QByteArray fichier;
+    if (!fichiers.isEmpty()) {
+        fichier = fichiers.constFirst().toLatin1();
+        // The drop's rule: a name that does not end in .wzk is no collection.
+        if (!fichier.toLower().endsWith(".wzk")) {
+            Ecrire(stderr, QStringLiteral(u"tirlou : « %1 » ne se termine pas par .wzk : il n'est "
+                                          u"pas chargé\n")
+                               .arg(QFile::decodeName(fichier)));
+            fichier.clear();
+        }
+    }
+
+    const QtMessageHandler precedent = qInstallMessageHandler(PendantLaConnexion);
+    QApplication application(argc, argv);
+    qInstallMessageHandler(precedent);
+    for (const auto &[type, message] : Retenus())
+        precedent(type, QMessageLogContext(), message);
+    Retenus().clear();
+
+    tirlou::PreparerApplication(QStringLiteral(TIRLOU_ID_BUREAU));
     tirlou::FrmMain fenetre;
     fenetre.show();
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) {
-        const QString chemin = arguments.at(1);
-        QTimer::singleShot(0, &fenetre, [&fenetre, chemin] { fenetre.ChargerFichierDemande(chemin); });
-    }
+    if (!fichier.isEmpty())
+        QTimer::singleShot(0, &fenetre, [&fenetre, fichier] { fenetre.ChargerFichierDemande(fichier); });
     return application.exec();
 }

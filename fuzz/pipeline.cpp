@@ -33,11 +33,6 @@ void Verifier(bool condition)
         std::abort();
 }
 
-// The smallest record in a file: two empty texts for a title; for an entry,
-// twenty empty texts, an empty variant, a list never sized and the numbers.
-constexpr qsizetype MinTitre = 4;
-constexpr qsizetype MinGenerique = 68;
-
 bool Vide(const Titre &t) { return t.Nom.isEmpty() && t.Divers.isEmpty(); }
 bool Vide(const Generique &g)
 {
@@ -66,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     Verifier(r.Ouvert && r.Position >= 0 && r.Position <= octets.size());
     Verifier(c.Generiques.size() == c.DernierGenerique + 1);
     Verifier(c.Titres.size() == c.DernierTitre + 1);
-    Rogner(c.Titres, c.DernierTitre, octets.size() / MinTitre + 1);
-    Rogner(c.Generiques, c.DernierGenerique, octets.size() / MinGenerique + 1);
+    Rogner(c.Titres, c.DernierTitre, octets.size() / PlusPetitTitre + 1);
+    Rogner(c.Generiques, c.DernierGenerique, octets.size() / PlusPetitGenerique + 1);
 
     // A short text from the input: its last bytes, as many as its first
     // byte says (1 to 4), lower-cased as the search panel does.

@@ -1,14 +1,21 @@
 // Loading a collection: the open command, the drop on the tree, and the
 // loading procedure that replaces the tables and rebuilds the tree.
+#include <optional>
+
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTreeView>
+#include <QUrl>
 
 #include "model/lecture.h"
 #include "window/fenetre.h"
@@ -42,6 +49,28 @@ protected:
     }
 };
 
+// The local name of a dropped file, by its bytes: a name that is not valid
+// UTF-8 stays percent-encoded in the URL and is decoded back to its bytes.
+// Nothing for what has no local name (another host, a NUL byte).
+std::optional<QByteArray> NomLocal(const QUrl &adresse)
+{
+    if (!adresse.isLocalFile())
+        return std::nullopt;
+    const QString hote = adresse.host();
+    if (!hote.isEmpty() && hote.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
+    if (nom.isEmpty() || nom.contains('\0'))
+        return std::nullopt;
+    return nom;
+}
+
+// The drop's test: the last 4 characters are ".wzk", in any case.
+bool NomDeCollection(const QByteArray &nom)
+{
+    return nom.size() >= 4 && nom.right(4).toLower() == QByteArrayLiteral(".wzk");
+}
+
 } // namespace
 
 void FrmMain::menuFichierCharger_Click()
@@ -49,29 +78,37 @@ void FrmMain::menuFichierCharger_Click()
     const DemandeFichier demande{
         QStringLiteral("Choisissez un fichier WZK..."),
         QStringLiteral(u"Fichier de génériques (*.wzk)"),
-        QCoreApplication::applicationDirPath(),
+        DossierDeDepart(QCoreApplication::applicationDirPath()),
     };
     const std::optional<QString> choisi = ChoisirFichier(this, demande);
     if (!choisi)
         return; // cancelled: nothing changes
-    Fichier_ = *choisi;
+    Fichier_ = QFile::encodeName(*choisi);
     Charger(Fichier_);
+}
+
+void FrmMain::ChargerFichierDemande(const QByteArray &nomLocal)
+{
+    Fichier_ = nomLocal;
+    Charger(nomLocal);
 }
 
 void FrmMain::ChargerFichierDemande(const QString &chemin)
 {
-    Fichier_ = chemin;
-    Charger(chemin);
+    ChargerFichierDemande(QFile::encodeName(chemin));
 }
 
+QString FrmMain::FichierCourant() const { return QFile::decodeName(Fichier_); }
+
 // The length test of the open command: a file of 0 bytes is not loaded, and
-// one whose length cannot be taken ends the command.
-void FrmMain::Charger(const QString &chemin)
+// one whose length cannot be taken ends the command. A FIFO or a device says
+// 0 and is not loaded either; nothing here opens the file.
+void FrmMain::Charger(const QByteArray &nomLocal)
 {
-    const QFileInfo info(chemin);
-    if (!info.exists())
+    struct stat etat {};
+    if (nomLocal.isEmpty() || nomLocal.contains('\0') || ::stat(nomLocal.constData(), &etat) != 0)
         return;
-    if (info.size() != 0)
+    if (etat.st_size != 0)
         ChargerBase();
 }
 
@@ -80,26 +117,35 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
     const QMimeData *donnees = evenement->mimeData();
     if (!donnees || !donnees->hasUrls() || donnees->urls().isEmpty())
         return;
-    const QString premier = donnees->urls().constFirst().toLocalFile();
-    if (premier.right(4).compare(QLatin1String(".wzk"), Qt::CaseInsensitive) != 0)
+    const std::optional<QByteArray> premier = NomLocal(donnees->urls().constFirst());
+    if (!premier || !NomDeCollection(*premier))
         return;
     evenement->acceptProposedAction();
-    Fichier_ = premier;
+    Fichier_ = *premier;
     ChargerBase();
 }
 
 void FrmMain::ChargerBase()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The emptied tree is painted at once: on a slow disk the old rows
+    // would stay on screen while the file is read.
     Reconstruire([this] { arbre_.Clear(); });
+    TreeGeneriques_->viewport()->repaint();
     collection_.DernierGenerique = -1;
     collection_.DernierTitre = -1;
     RefreshStatus(QStringLiteral("Chargement en cours..."));
 
-    // Reads the header, the titles and the entries; the progress bar is
-    // shown from 0, gets its maximum once the titles are read, and moves
-    // one step per entry.
-    ChargerFichier(collection_, Fichier_, progression_);
+    // The old collection goes before the new file is read, so that a
+    // reload takes no more memory than a load.
+    ViderCollection(collection_);
+    FichierOuvert fichier = OuvrirCollection(Fichier_);
+    // The bar is on screen from 0 before the first byte is read, gets its
+    // maximum once the titles are read, and moves one step per entry.
+    progression_.Valeur(0);
+    progression_.Visible(true);
+    ProgressBar_->repaint();
+    const RapportLecture rapport = LireFichier(collection_, std::move(fichier), progression_);
 
     ToutActiver();
     Recherche_->setCurrentIndex(0);
@@ -113,6 +159,12 @@ void FrmMain::ChargerBase()
     } else {
         TrierArbre();
     }
+    // A file that could not be read shows the labels of an empty
+    // collection; the status line says so rather than that a view was built.
+    if (!rapport.Ouvert)
+        RefreshStatus(QStringLiteral(u"Impossible de lire « %1 » : %2.")
+                          .arg(QFileInfo(QFile::decodeName(Fichier_)).fileName(),
+                               TexteEchec(rapport.Raison)));
 
     // What the user typed or clicked while the load ran is dropped.
     SaisieIgnoree filtre;

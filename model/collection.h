@@ -2,9 +2,10 @@
 // between an entry's key and the name shown to the user.
 //
 // Every text field holds the Windows-1252 bytes of the file. When the reader
-// fills the tables, those byte arrays are views into `Collection::Octets` (no
-// copy is made), so records read from a file are valid only while their
-// Collection lives. Records built by hand own their bytes like any QByteArray.
+// fills the tables, those byte arrays are views into `Collection::Octets` or
+// `Collection::Morceaux` (no copy is made), so records read from a file are
+// valid only while their Collection lives. Records built by hand own their
+// bytes like any QByteArray.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -129,7 +131,10 @@ struct Generique {
 // instance lives for the whole run; each load replaces its contents.
 struct Collection {
     // The file's bytes; the records' texts point into them. Never modified.
+    // Bytes read in memory at once are in `Octets`; a file read from disk as
+    // its records go is in `Morceaux`, pieces that never move.
     QByteArray Octets;
+    QList<QByteArray> Morceaux;
     Table<Titre> Titres;
     Table<Generique> Generiques;
     // Last valid indexes; -1 when the table is empty.

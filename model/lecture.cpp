@@ -1,8 +1,16 @@
 #include "model/lecture.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QtEndian>
 
 #include "model/progression.h"
 
@@ -10,14 +18,99 @@ namespace tirlou {
 
 namespace {
 
-// Reads fields one after another. After the first field that cannot be read,
-// it stops for good and every later read yields the empty value.
-class Lecteur {
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
+constexpr qint64 kPremierMorceau = 64 * KiB;
+
+// Where the bytes come from as the reader asks for them. A whole file in
+// memory has them all. A file on disk is read into pieces that never move,
+// each twice the size of the one before (never more than the file says it
+// has left), and only a block ahead of what the records need: the texts
+// read point into the pieces, and a field that does not fit in what is left
+// of a piece starts the next one, its first bytes copied over.
+class Source {
 public:
-    explicit Lecteur(const QByteArray &octets)
-        : d_(octets.constData()), n_(octets.size())
+    explicit Source(const QByteArray &octets)
+        : debut_(octets.constData()), lus_(octets.size()), fin_(true), plafond_(octets.size())
     {
     }
+    Source(QIODevice &flux, qint64 taille, QList<QByteArray> &morceaux)
+        : flux_(&flux), morceaux_(&morceaux), taille_(taille),
+          plafond_(taille >= 0 ? taille : qint64(1) << 40)
+    {
+    }
+
+    // The most bytes the file may hold, to judge a length field by.
+    qint64 Plafond() const { return std::max(plafond_, lus_); }
+    qint64 Lus() const { return lus_; }
+    // The address of the byte at `position`, one of those read since the
+    // field that starts the current piece.
+    const char *Adresse(qint64 position) const { return debut_ + (position - origine_); }
+
+    // Reads until the field of `taille` bytes at `position` is all there,
+    // in one piece, or the file ends; the bytes read.
+    qint64 Remplir(qint64 position, qint64 taille)
+    {
+        qint64 jusqua = position + taille;
+        // What the file cannot hold is not made room for: it ends first.
+        if (taille_ >= 0)
+            jusqua = std::min(jusqua, std::max(taille_, lus_ + 1));
+        if (fin_ || jusqua <= lus_)
+            return lus_;
+        if (jusqua > origine_ + capacite_)
+            NouveauMorceau(position, jusqua - position);
+        while (lus_ < jusqua && !fin_) {
+            // A block ahead of what is asked, small at first, so that bytes
+            // past the last record are hardly read, larger as the file
+            // proves long, so that a large file takes few calls.
+            const qint64 bloc = std::clamp(lus_ / 4, 64 * KiB, 8 * MiB);
+            const qint64 voulu = std::min(origine_ + capacite_ - lus_, std::max(jusqua - lus_, bloc));
+            const qint64 n = flux_->read(ecrire_ + (lus_ - origine_), voulu);
+            if (n <= 0)
+                fin_ = true; // the end, or an error of the device: the file ends here
+            else
+                lus_ += n;
+        }
+        return lus_;
+    }
+
+private:
+    void NouveauMorceau(qint64 position, qint64 besoin)
+    {
+        qint64 taille = std::max(2 * capacite_, kPremierMorceau);
+        if (taille_ >= 0)
+            taille = std::min(taille, taille_ - position);
+        taille = std::max(taille, besoin);
+        QByteArray morceau(taille, Qt::Uninitialized);
+        char *d = morceau.data();
+        // The start of the field, read ahead into the piece before.
+        if (lus_ > position)
+            std::memcpy(d, Adresse(position), size_t(lus_ - position));
+        morceaux_->append(std::move(morceau)); // its bytes do not move
+        ecrire_ = d;
+        debut_ = d;
+        origine_ = position;
+        capacite_ = taille;
+    }
+
+    QIODevice *flux_ = nullptr;
+    QList<QByteArray> *morceaux_ = nullptr;
+    const qint64 taille_ = -1;
+    const char *debut_ = nullptr; // the current piece
+    char *ecrire_ = nullptr;
+    qint64 origine_ = 0;          // position in the file of its first byte
+    qint64 capacite_ = 0;
+    qint64 lus_ = 0;
+    bool fin_ = false;
+    const qint64 plafond_;
+};
+
+// Reads fields one after another, every number little-endian. After the
+// first field that cannot be read, it stops for good and every later read
+// yields the empty value.
+class Lecteur {
+public:
+    explicit Lecteur(Source &source) : source_(source) {}
 
     const RapportLecture &Rapport() const { return rapport_; }
     bool Arrete() const { return arrete_; }
@@ -25,66 +118,62 @@ public:
 
     quint8 Octet()
     {
-        quint8 v = 0;
-        Brut(&v, 1);
-        return v;
+        const char *p = Prendre(1, pos_);
+        return p ? quint8(*p) : 0;
     }
 
-    qint16 Entier16()
-    {
-        qint16 v = 0;
-        Brut(&v, 2);
-        return v;
-    }
+    qint16 Entier16() { return Nombre<qint16>(); }
 
     Texte1252 Texte()
     {
         const qint64 debut = pos_;
-        quint16 n = 0;
-        if (!Brut(&n, 2))
+        const char *p = Prendre(2, pos_);
+        if (!p)
             return {};
-        return Vue(n, debut);
+        return Vue(qFromLittleEndian<quint16>(p), debut);
     }
 
     Variant LireVariant()
     {
         Variant v;
         const qint64 debut = pos_;
-        quint16 type = 0;
-        if (!Brut(&type, 2))
+        const char *p = Prendre(2, pos_);
+        if (!p)
             return v;
+        const quint16 type = qFromLittleEndian<quint16>(p);
         if (!TypeVariantConnu(type)) {
             Arreter(Arret::Illisible, debut);
             return v;
         }
-        bool lu = true;
         switch (type) {
         case VarEntier16:
-        case VarBooleen: { qint16 x = 0; lu = Brut(&x, 2); v.Nombre = x; break; }
-        case VarEntier32: { qint32 x = 0; lu = Brut(&x, 4); v.Nombre = x; break; }
-        case VarReel32: { float x = 0; lu = Brut(&x, 4); v.Nombre = x; break; }
+        case VarBooleen: v.Nombre = Nombre<qint16>(); break;
+        case VarEntier32: v.Nombre = Nombre<qint32>(); break;
+        case VarReel32: {
+            const quint32 bits = Nombre<quint32>();
+            float x;
+            std::memcpy(&x, &bits, sizeof x);
+            v.Nombre = x;
+            break;
+        }
         case VarReel64:
-        case VarDate: { double x = 0; lu = Brut(&x, 8); v.Nombre = x; break; }
-        case VarMonnaie: {
-            qint64 x = 0;
-            lu = Brut(&x, 8);
-            v.Monnaie = x;
-            v.Nombre = static_cast<double>(x) / 10000.0;
+        case VarDate: {
+            const quint64 bits = Nombre<quint64>();
+            std::memcpy(&v.Nombre, &bits, sizeof v.Nombre);
             break;
         }
-        case VarOctet: { quint8 x = 0; lu = Brut(&x, 1); v.Nombre = x; break; }
-        case VarTexte: {
-            v.Texte = Texte();
-            lu = !arrete_;
+        case VarMonnaie:
+            v.Monnaie = Nombre<qint64>();
+            v.Nombre = static_cast<double>(v.Monnaie) / 10000.0;
             break;
-        }
+        case VarOctet: v.Nombre = Octet(); break;
+        case VarTexte: v.Texte = Texte(); break;
         default: break; // empty and null carry nothing
         }
         // A variant cut short is kept as empty, like every field after it.
-        if (lu)
-            v.Type = type;
-        else
-            v = Variant();
+        if (arrete_)
+            return Variant();
+        v.Type = type;
         return v;
     }
 
@@ -94,23 +183,29 @@ public:
     QByteArray Liste()
     {
         const qint64 debut = pos_;
-        quint16 dimensions = 0;
-        if (!Brut(&dimensions, 2) || dimensions == 0)
+        const quint16 dimensions = Nombre<quint16>();
+        if (arrete_ || dimensions == 0)
             return {};
+        // Stop multiplying as soon as the size exceeds the file.
+        const qint64 plafond = source_.Plafond();
         qint64 elements = 1;
         for (int k = 0; k < dimensions; ++k) {
-            quint32 nombre = 0;
-            qint32 borne = 0;
-            if (!Brut(&nombre, 4) || !Brut(&borne, 4))
+            const quint32 nombre = Nombre<quint32>();
+            const qint32 borne = Nombre<qint32>();
+            if (arrete_)
                 return {};
             if (borne < 0) {
                 Arreter(Arret::Illisible, debut);
                 return {};
             }
-            // Stop multiplying as soon as the size exceeds the file.
-            elements = nombre == 0 ? 0 : std::min<qint64>(elements * nombre, n_ + 1);
+            if (nombre == 0)
+                elements = 0;
+            else if (elements > plafond / nombre)
+                elements = plafond + 1;
+            else
+                elements *= nombre;
         }
-        if (elements > n_ - pos_) {
+        if (elements > plafond - pos_) {
             Arreter(dimensions == 1 ? Arret::FinPrematuree : Arret::Illisible, debut);
             return {};
         }
@@ -118,31 +213,32 @@ public:
     }
 
 private:
-    bool Brut(void *cible, qint64 taille)
+    template <typename T> T Nombre()
+    {
+        const char *p = Prendre(sizeof(T), pos_);
+        return p ? qFromLittleEndian<T>(p) : T(0);
+    }
+
+    // The next `taille` bytes, the position moved past them; nothing (and
+    // reading stopped at `debutChamp`) when the file ends first.
+    const char *Prendre(qint64 taille, qint64 debutChamp)
     {
         if (arrete_)
-            return false;
-        if (n_ - pos_ < taille) {
-            Arreter(Arret::FinPrematuree, pos_);
-            return false;
+            return nullptr;
+        if (source_.Lus() - pos_ < taille && source_.Remplir(pos_, taille) - pos_ < taille) {
+            Arreter(Arret::FinPrematuree, debutChamp);
+            return nullptr;
         }
-        std::memcpy(cible, d_ + pos_, static_cast<size_t>(taille));
+        const char *p = source_.Adresse(pos_);
         pos_ += taille;
-        return true;
+        return p;
     }
 
     // The next `taille` bytes as a view into the file's bytes, no copy.
     QByteArray Vue(qint64 taille, qint64 debutChamp)
     {
-        if (arrete_)
-            return {};
-        if (n_ - pos_ < taille) {
-            Arreter(Arret::FinPrematuree, debutChamp);
-            return {};
-        }
-        const char *p = d_ + pos_;
-        pos_ += taille;
-        return taille == 0 ? QByteArray() : QByteArray::fromRawData(p, taille);
+        const char *p = Prendre(taille, debutChamp);
+        return p && taille > 0 ? QByteArray::fromRawData(p, taille) : QByteArray();
     }
 
     void Arreter(Arret cause, qint64 position)
@@ -152,8 +248,7 @@ private:
         rapport_.Position = position;
     }
 
-    const char *d_;
-    qint64 n_;
+    Source &source_;
     qint64 pos_ = 0;
     bool arrete_ = false;
     RapportLecture rapport_;
@@ -213,27 +308,12 @@ void LireGenerique(Lecteur &l, Generique &g)
 
 int DernierIndex(qint16 lu) { return lu < -1 ? -1 : lu; }
 
-// The fewest bytes a record takes in a file: a title is two empty texts; an
-// entry, its texts empty, its date variant of the empty kind, every byte
-// list never sized and its lone numbers.
-constexpr qsizetype kPlusPetitTitre = 4;
-constexpr qsizetype kPlusPetitGenerique = 68;
-
-} // namespace
-
-RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &progression)
+RapportLecture Lire(Collection &c, Source &source, Progression &progression)
 {
-    // The old records may point into the old bytes: drop them first.
-    c.Titres.clear();
-    c.Generiques.clear();
-    c.DernierTitre = -1;
-    c.DernierGenerique = -1;
-    c.Octets = std::move(octets);
-
     progression.Valeur(0);
     progression.Visible(true);
 
-    Lecteur l(c.Octets);
+    Lecteur l(source);
     const qint16 version = l.Entier16();
     c.LaDate = l.LireVariant();
     // An index the file does not hold stays -1: the table stays empty.
@@ -247,13 +327,15 @@ RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &pro
     // in a file of a few bytes. The storage is sized at once, for as many
     // records as the bytes left could hold, so that it never grows by
     // doubling.
-    const auto place = [&](qsizetype plusPetit) { return (c.Octets.size() - l.Position()) / plusPetit + 1; };
-    c.Titres = Table<Titre>(c.DernierTitre + 1, place(kPlusPetitTitre));
+    const auto place = [&](qsizetype plusPetit) {
+        return qsizetype(std::max<qint64>(0, source.Plafond() - l.Position()) / plusPetit + 1);
+    };
+    c.Titres = Table<Titre>(c.DernierTitre + 1, place(PlusPetitTitre));
     for (int i = 0; i <= c.DernierTitre && !l.Arrete(); ++i)
         LireTitre(l, c.Titres.Ecrire(i));
 
     progression.Maximum(c.DernierGenerique + 1);
-    c.Generiques = Table<Generique>(c.DernierGenerique + 1, place(kPlusPetitGenerique));
+    c.Generiques = Table<Generique>(c.DernierGenerique + 1, place(PlusPetitGenerique));
     int lus = 0;
     for (; lus <= c.DernierGenerique; ++lus) {
         if (!l.Arrete())
@@ -262,39 +344,142 @@ RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &pro
     }
 
     c.VersionBase = version;
-    progression.Visible(false);
-
     RapportLecture r = l.Rapport();
     r.Ouvert = true;
     if (r.Cause == Arret::Aucun)
         r.Position = l.Position();
+    progression.Visible(false);
     return r;
+}
+
+// The tables of a file that cannot be read: both empty, version 0, the
+// previous date kept.
+RapportLecture Illisible(Collection &c, Echec raison)
+{
+    ViderCollection(c);
+    c.VersionBase = 0;
+    RapportLecture r;
+    r.Raison = raison;
+    return r;
+}
+
+Echec EchecDe(int erreur)
+{
+    switch (erreur) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return Echec::Introuvable;
+    case EACCES:
+    case EPERM:
+        return Echec::AccesRefuse;
+    case ENXIO:  // a socket, or a device with nothing behind it
+    case ENODEV:
+    case EISDIR:
+        return Echec::PasOrdinaire;
+    case ENOMEM:
+        return Echec::Memoire;
+    default:
+        return Echec::Systeme;
+    }
+}
+
+} // namespace
+
+QString TexteEchec(Echec raison)
+{
+    switch (raison) {
+    case Echec::Aucun: return {};
+    case Echec::Introuvable: return QStringLiteral("introuvable");
+    case Echec::AccesRefuse: return QStringLiteral(u"accès refusé");
+    case Echec::PasOrdinaire: return QStringLiteral("pas un fichier ordinaire");
+    case Echec::Memoire: return QStringLiteral(u"mémoire insuffisante");
+    case Echec::Systeme: break;
+    }
+    return QStringLiteral("erreur du système");
+}
+
+void ViderCollection(Collection &c)
+{
+    // The date may point into the bytes that go: it keeps a copy of its own.
+    c.LaDate.Texte = QByteArray(c.LaDate.Texte.constData(), c.LaDate.Texte.size());
+    // Assigned, not cleared: a cleared table keeps its capacity.
+    c.Titres = Table<Titre>();
+    c.Generiques = Table<Generique>();
+    c.Octets = QByteArray();
+    c.Morceaux = QList<QByteArray>();
+    c.DernierTitre = -1;
+    c.DernierGenerique = -1;
+}
+
+FichierOuvert OuvrirFichier(const QByteArray &nomLocal)
+{
+    FichierOuvert f;
+    if (nomLocal.isEmpty() || nomLocal.contains('\0')) {
+        f.Raison = Echec::Introuvable;
+        return f;
+    }
+    // Without O_NONBLOCK, opening a FIFO waits for a writer.
+    const int fd = ::open(nomLocal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        f.Raison = EchecDe(errno);
+        return f;
+    }
+    struct stat etat {};
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        f.Raison = S_ISREG(etat.st_mode) || etat.st_mode == 0 ? EchecDe(errno) : Echec::PasOrdinaire;
+        ::close(fd);
+        return f;
+    }
+    // Unbuffered: the reader reads straight into its own buffer.
+    auto fichier = std::make_unique<QFile>();
+    if (!fichier->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        f.Raison = Echec::Systeme;
+        return f;
+    }
+    f.Flux = std::move(fichier);
+    // Some files of the system say 0 and hold bytes: their size is unknown.
+    f.Taille = etat.st_size > 0 ? qint64(etat.st_size) : -1;
+    return f;
+}
+
+RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &progression)
+{
+    // The old records may point into the old bytes: drop them first.
+    ViderCollection(c);
+    c.Octets = std::move(octets);
+    Source source(c.Octets);
+    return Lire(c, source, progression);
+}
+
+RapportLecture LireFichier(Collection &c, FichierOuvert fichier, Progression &progression)
+{
+    if (!fichier.Flux)
+        return Illisible(c, fichier.Raison == Echec::Aucun ? Echec::Systeme : fichier.Raison);
+    ViderCollection(c);
+    const Variant date = c.LaDate;
+    try {
+        Source source(*fichier.Flux, fichier.Taille, c.Morceaux);
+        return Lire(c, source, progression);
+    } catch (const std::bad_alloc &) {
+        // Not enough memory for what the file holds: it cannot be read.
+        progression.Visible(false);
+        c.LaDate = date;
+        return Illisible(c, Echec::Memoire);
+    }
+}
+
+RapportLecture ChargerFichierLocal(Collection &c, const QByteArray &nomLocal, Progression &progression)
+{
+    ViderCollection(c);
+    return LireFichier(c, OuvrirFichier(nomLocal), progression);
 }
 
 RapportLecture ChargerFichier(Collection &c, const QString &chemin, Progression &progression)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) {
-        c.Titres.clear();
-        c.Generiques.clear();
-        c.Octets.clear();
-        c.DernierTitre = -1;
-        c.DernierGenerique = -1;
-        c.VersionBase = 0;
-        return {};
-    }
-    // Read into a buffer of the file's size: readAll() grows its buffer to
-    // the next power of two, up to twice the file. A device of unknown size
-    // is read as it comes.
-    QByteArray octets;
-    if (f.isSequential() || f.size() == 0) {
-        octets = f.readAll();
-    } else {
-        octets = QByteArray(f.size(), Qt::Uninitialized);
-        octets.truncate(qMax<qint64>(0, f.read(octets.data(), octets.size())));
-    }
-    f.close();
-    return LireCollection(c, std::move(octets), progression);
+    return ChargerFichierLocal(c, QFile::encodeName(chemin), progression);
 }
 
 } // namespace tirlou

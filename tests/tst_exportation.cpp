@@ -210,7 +210,9 @@ void TestExportation::allerRetour()
         return;
     QByteArray refait = Fichier(c.VersionBase, VariantDe(entete[u"date"].toObject()), titres, generiques);
     QCOMPARE(refait.size(), r.Position);
-    QVERIFY(refait == c.Octets.left(r.Position));
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(refait == f.read(r.Position));
 }
 
 // Every byte of the code page in a text comes back, the five it leaves
@@ -234,7 +236,7 @@ void TestExportation::toutOctet()
     monnaie.Nombre = double(monnaie.Monnaie) / 10000;
     Collection c;
     QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause == Arret::Aucun);
-    const QJsonObject j = Json(c, {true, Arret::Aucun, 0});
+    const QJsonObject j = Json(c, {true, Echec::Aucun, Arret::Aucun, 0});
     const Generique retour = GeneriqueDe(j[u"generiques"][0].toObject());
     QCOMPARE(retour.Intitule, tous);
     QCOMPARE(retour.Paroles, tous);

@@ -1,7 +1,9 @@
-// The reader's memory is bounded whatever the lengths a file announces: its
-// peak allocation while loading a hostile file stays under 4 x the file's
-// size + 16 MiB, counted by this binary's own allocator hooks (every malloc,
-// so Qt's containers too), not guessed from the time taken.
+// The reader's memory is bounded whatever the lengths a file announces and
+// whatever its path names: its peak allocation while loading a hostile file
+// stays under 4 x the bytes its records take (where reading ended, at most
+// the file's size) + 16 MiB, counted by this binary's own allocator hooks
+// (every malloc, so Qt's containers too), not guessed from the time taken.
+// A reload peaks as a first load does.
 //
 // The tables the header announces are made whatever the file's size (a file
 // shorter than its header keeps them, read as empty records), so a header of
@@ -18,6 +20,7 @@
 
 #include "model/lecture.h"
 #include "model/progression.h"
+#include "tests/chemins_hostiles.h"
 #include "writer/ecriture.h"
 
 using namespace tirlou;
@@ -211,7 +214,8 @@ private slots:
         QVERIFY(r.Ouvert);
         QVERIFY(crete > octets.size()); // the counter sees the file's bytes at least
 
-        const qint64 borne = 4 * qint64(octets.size()) + 16 * MiB;
+        QVERIFY(r.Position <= octets.size());
+        const qint64 borne = 4 * r.Position + 16 * MiB;
         qInfo("file %lld bytes, peak %lld bytes (%.2f MiB), records stored %lld of %lld, bound %lld",
               qint64(octets.size()), crete, double(crete) / MiB,
               qint64(c.Titres.Stockes() + c.Generiques.Stockes()),
@@ -220,12 +224,85 @@ private slots:
         // the file holds take memory.
         QCOMPARE(c.Titres.size(), c.DernierTitre + 1);
         QCOMPARE(c.Generiques.size(), c.DernierGenerique + 1);
-        QVERIFY(c.Titres.Stockes() <= octets.size() / 4 + 1);
-        QVERIFY(c.Generiques.Stockes() <= octets.size() / 68 + 1);
+        QVERIFY(c.Titres.Stockes() <= octets.size() / PlusPetitTitre + 1);
+        QVERIFY(c.Generiques.Stockes() <= octets.size() / PlusPetitGenerique + 1);
         // Nothing a length field or a record count says is allocated beyond
         // what the file holds.
         QVERIFY2(crete <= borne, qPrintable(QString::number(crete)));
     }
+
+    // The paths of every kind: what cannot be opened costs nothing, and a
+    // huge or zero-padded file costs what its records hold, not its size.
+    // The bound is on the bytes the records take (where reading ended).
+    void picParChemin_data()
+    {
+        QTest::addColumn<QByteArray>("nom");
+        QTest::addColumn<bool>("lisible");
+        QVERIFY(dossier_.isValid());
+        chemins_ = essai::FaireChemins(dossier_.path());
+        for (const essai::CheminHostile &h : chemins_)
+            QTest::newRow(h.ligne) << h.nom << (h.raison == Echec::Aucun);
+    }
+
+    void picParChemin()
+    {
+        QFETCH(QByteArray, nom);
+        QFETCH(bool, lisible);
+        Collection c;
+        const qint64 avant = courant.load();
+        pic.store(avant);
+        chien_.Armer(QTest::currentDataTag());
+        const RapportLecture r = ChargerFichierLocal(c, QFile::encodeName(dossier_.path()) + '/' + nom,
+                                                     SansProgression());
+        chien_.Desarmer();
+        const qint64 crete = pic.load() - avant;
+        QCOMPARE(r.Ouvert, lisible);
+        const qint64 borne = 4 * r.Position + 16 * MiB;
+        qInfo("read to byte %lld, peak %lld bytes, bound %lld", r.Position, crete, borne);
+        QVERIFY2(crete <= borne, qPrintable(QString::number(crete)));
+    }
+
+    // A reload releases the old collection before it reads the new file:
+    // its peak is a first load's, and what stays after a smaller file is
+    // the smaller collection, not the larger one's storage.
+    void rechargement()
+    {
+        QVector<Titre> titres(3000);
+        QVector<Generique> entrees(32767);
+        for (int i = 0; i < entrees.size(); ++i) {
+            entrees[i].NomFichier = QByteArray::number(i);
+            entrees[i].Paroles = QByteArray(200, 'p');
+        }
+        const QString grand = dossier_.filePath(QStringLiteral("grand.wzk"));
+        const QString petit = dossier_.filePath(QStringLiteral("petit.wzk"));
+        QVERIFY(ecriture::EcrireSurDisque(grand, ecriture::Fichier(1, Variant::Date(37000), titres, entrees)));
+        QVERIFY(ecriture::EcrireSurDisque(petit, essai::PetiteCollection()));
+
+        Collection c;
+        const qint64 vide = courant.load();
+        pic.store(vide);
+        ChargerFichier(c, grand, SansProgression());
+        const qint64 premier = pic.load();
+        const qint64 charge = courant.load();
+        pic.store(charge);
+        ChargerFichier(c, grand, SansProgression());
+        const qint64 second = pic.load();
+        qInfo("first load peak %lld bytes, reload peak %lld bytes, collection %lld bytes",
+              premier - vide, second - vide, charge - vide);
+        QVERIFY2(second <= premier + 64 * 1024, qPrintable(QString::number(second - premier)));
+
+        ChargerFichier(c, petit, SansProgression());
+        const qint64 reste = courant.load() - vide;
+        qInfo("after a small file: %lld bytes held", reste);
+        QVERIFY2(reste < 256 * 1024, qPrintable(QString::number(reste)));
+    }
+
+    void cleanupTestCase() { essai::DefaireChemins(dossier_.path(), chemins_); }
+
+private:
+    QTemporaryDir dossier_;
+    QList<essai::CheminHostile> chemins_;
+    essai::Chien chien_;
 };
 
 QTEST_APPLESS_MAIN(TestMemoire)

@@ -10,11 +10,14 @@
 //   (trees: one node a line, depth TAB key TAB text, in the order shown)
 //
 // Exit status: 0 done (a damaged file is read as the viewer reads it, with a
-// warning on standard error), 1 the file cannot be opened, 2 bad arguments.
+// warning on standard error), 1 the file cannot be opened (standard error
+// says why: "introuvable", "accès refusé", "pas un fichier ordinaire"...),
+// 2 bad arguments. FILE is opened by the bytes it is given.
 #include <cstdio>
 #include <optional>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -121,7 +124,10 @@ int main(int argc, char **argv)
 
     if (args.isEmpty() || args[0].startsWith(QLatin1String("--")))
         return Usage();
-    const QString chemin = args.takeFirst();
+    // The file by the very bytes it was named with: a name that is not
+    // valid UTF-8 has no QString that gives it back.
+    const QByteArray nomLocal(argv[1]);
+    args.removeFirst();
 
     enum { Tout, Fiche, Recherche, Vue, Infos, Export } quoi = Tout;
     int numero = 0;
@@ -160,9 +166,10 @@ int main(int argc, char **argv)
     }
 
     Collection c;
-    const RapportLecture r = ChargerFichier(c, chemin, SansProgression());
+    const RapportLecture r = ChargerFichierLocal(c, nomLocal, SansProgression());
     if (!r.Ouvert) {
-        std::fprintf(stderr, "tirlou-dump: impossible d'ouvrir « %s »\n", qPrintable(chemin));
+        Ecrire(stderr, QStringLiteral(u"tirlou-dump: impossible d'ouvrir « %1 » : %2\n")
+                           .arg(QFile::decodeName(nomLocal), TexteEchec(r.Raison)));
         return 1;
     }
     Avertir(r);

@@ -48,7 +48,8 @@ public:
 
     // A file named on the command line: loaded as the open command loads a
     // chosen file (a file of 0 bytes, or one whose length cannot be taken,
-    // is not loaded).
+    // is not loaded). By its local name, any bytes, as the system gave it.
+    void ChargerFichierDemande(const QByteArray &nomLocal);
     void ChargerFichierDemande(const QString &chemin);
 
     // What the window shows, for the tests and the benchmark.
@@ -56,7 +57,7 @@ public:
     const Arbre &Noeuds() const { return arbre_; }
     const BarreProgression &Progres() const { return progression_; }
     int RechercheIndex() const { return Recherche_Index_; }
-    QString FichierCourant() const { return Fichier_; }
+    QString FichierCourant() const;
 
     // The status message; with a date, the version and total labels too.
     void RefreshStatus(const QString &status, const Variant *laDate = nullptr);
@@ -74,7 +75,7 @@ private:
     void TreeGeneriques_OLEDragDrop(QDropEvent *evenement);
     void ChargerBase();
     void ToutActiver();
-    void Charger(const QString &chemin);
+    void Charger(const QByteArray &nomLocal);
 
     // The menus, the links, the banner.
     void menuFichierQuitter_Click();
@@ -118,7 +119,7 @@ private:
     // The tables and the window's variables.
     Collection collection_;
     Arbre arbre_;
-    QString Fichier_;
+    QByteArray Fichier_; // the local name of the file, any bytes
     int Recherche_Index_ = -1;
     // The text and field of the search the result list shows: the sheets
     // opened from the list mark where that text matches.

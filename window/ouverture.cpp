@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace tirlou {
 
@@ -32,6 +33,12 @@ OuvertureAdresse &Ouverture()
     return ouverture;
 }
 
+OuvertureCollection &OuvertureFichier()
+{
+    static OuvertureCollection ouverture;
+    return ouverture;
+}
+
 } // namespace
 
 std::optional<QString> ChoisirFichier(QWidget *parent, const DemandeFichier &demande)
@@ -50,5 +57,28 @@ void OuvrirAdresse(const QUrl &adresse)
 }
 
 void RemplacerOuvertureAdresse(OuvertureAdresse ouverture) { Ouverture() = std::move(ouverture); }
+
+QString DossierDeDepart(const QString &dossierProgramme)
+{
+    const QDir programme(dossierProgramme);
+    // Name filters match in any case unless told otherwise.
+    if (!programme.entryList({QStringLiteral("*.wzk")}, QDir::Files | QDir::Readable).isEmpty())
+        return dossierProgramme;
+    // Installed, the program is in PREFIX/bin and the sample in PREFIX/share/tirlou.
+    const QString exemple = QDir::cleanPath(programme.filePath(QStringLiteral("../share/tirlou")));
+    if (QFileInfo(exemple).isDir())
+        return exemple;
+    return QDir::homePath();
+}
+
+FichierOuvert OuvrirCollection(const QByteArray &nomLocal)
+{
+    return OuvertureFichier() ? OuvertureFichier()(nomLocal) : OuvrirFichier(nomLocal);
+}
+
+void RemplacerOuvertureCollection(OuvertureCollection ouverture)
+{
+    OuvertureFichier() = std::move(ouverture);
+}
 
 } // namespace tirlou

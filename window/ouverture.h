@@ -1,14 +1,18 @@
-// The two places where the window hands over to the desktop: the file-open
-// dialog and the opening of an address. Each goes through a function that a
-// test can replace, so that tests answer the dialog and record the addresses
-// without a desktop.
+// The places where the window hands over to the desktop and the system: the
+// file-open dialog, the opening of an address and the opening of a
+// collection file. Each goes through a function that a test can replace, so
+// that tests answer the dialog, record the addresses and hand a file's bytes
+// over as slowly as a network folder would, without a desktop.
 #pragma once
 
 #include <functional>
 #include <optional>
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
+
+#include "model/lecture.h"
 
 class QWidget;
 
@@ -34,5 +38,17 @@ void RemplacerChoixFichier(ChoixFichier choix);
 using OuvertureAdresse = std::function<void(const QUrl &)>;
 void OuvrirAdresse(const QUrl &adresse);
 void RemplacerOuvertureAdresse(OuvertureAdresse ouverture);
+
+// The folder the file dialog starts in, for a program in `dossierProgramme`:
+// that folder when it holds a collection (the sample beside the program in
+// a build), else the installed sample's folder `../share/tirlou` beside it,
+// else the user's home.
+QString DossierDeDepart(const QString &dossierProgramme);
+
+// Opens the collection file of a load, by its local name (any bytes):
+// regular files only, never waiting.
+using OuvertureCollection = std::function<FichierOuvert(const QByteArray &nomLocal)>;
+FichierOuvert OuvrirCollection(const QByteArray &nomLocal);
+void RemplacerOuvertureCollection(OuvertureCollection ouverture);
 
 } // namespace tirlou

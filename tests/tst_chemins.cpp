@@ -1,0 +1,220 @@
+// Whatever a path names, the reader and tirlou-dump answer at once: a FIFO,
+// a device, a folder or a socket is a file that cannot be opened (the dump
+// tool says why and exits 1), a sparse or zero-padded file is read only as
+// far as its records go, and a name is opened by its bytes, UTF-8 or not.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "model/lecture.h"
+#include "model/progression.h"
+#include "tests/chemins_hostiles.h"
+
+using namespace tirlou;
+using namespace tirlou::essai;
+
+Q_DECLARE_METATYPE(tirlou::Echec)
+
+namespace {
+
+// Runs tirlou-dump on `nom` in `dossier`, through a shell pattern so that a
+// name of any bytes reaches it as it is. Ends it if it runs away.
+struct Sortie {
+    int code = -1;
+    QString erreur;
+    QByteArray sortie;
+    bool fini = false;
+};
+
+Sortie Dump(const QString &dossier, const QByteArray &nom)
+{
+    QProcess p;
+    p.setWorkingDirectory(dossier);
+    // The pattern stands for the name: a directory of its own holds it.
+    const QString motif = nom.startsWith("brut/") ? QStringLiteral("brut/*") : QString::fromLatin1(nom);
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" $1"), QStringLiteral(TIRLOU_DUMP), motif});
+    Sortie s;
+    QElapsedTimer t;
+    t.start();
+    while (!p.waitForFinished(50)) {
+        const QString statm = QStringLiteral("/proc/%1/statm").arg(p.processId());
+        QFile f(statm);
+        qint64 pages = 0;
+        if (f.open(QIODevice::ReadOnly))
+            pages = f.readAll().split(' ').value(1).toLongLong();
+        if (t.elapsed() > 5000 || pages * 4096 > (qint64(1) << 30)) {
+            p.kill();
+            p.waitForFinished();
+            return s;
+        }
+    }
+    s.fini = p.exitStatus() == QProcess::NormalExit;
+    s.code = p.exitCode();
+    s.erreur = QString::fromUtf8(p.readAllStandardError());
+    s.sortie = p.readAllStandardOutput();
+    return s;
+}
+
+// A device of unknown size whose bytes are `debut` and then zeros without
+// end, as a file that lies about what it holds.
+class SansFin : public QIODevice {
+public:
+    explicit SansFin(QByteArray debut) : debut_(std::move(debut)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *d, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>(max, 1 << 20);
+        for (qint64 i = 0; i < n; ++i, ++lus_)
+            d[i] = lus_ < debut_.size() ? debut_[lus_] : '\0';
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray debut_;
+    qint64 lus_ = 0;
+};
+
+} // namespace
+
+// The allocation that fails below must come back as a null pointer, not
+// stop the address checker.
+extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
+
+class TestChemins : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dossier_.isValid());
+        chemins_ = FaireChemins(dossier_.path());
+    }
+    void cleanupTestCase() { DefaireChemins(dossier_.path(), chemins_); }
+
+    void lecteur_data() { Table(); }
+    void lecteur()
+    {
+        QFETCH(QByteArray, nom);
+        QFETCH(Echec, raison);
+        QFETCH(qint64, position);
+        QFETCH(int, entrees);
+        const QByteArray local = QFile::encodeName(dossier_.path()) + '/' + nom;
+
+        // What was there before goes, whatever the file.
+        Collection c;
+        LireCollection(c, PetiteCollection(), SansProgression());
+        chien_.Armer(QTest::currentDataTag());
+        const RapportLecture r = ChargerFichierLocal(c, local, SansProgression());
+        chien_.Desarmer();
+
+        QCOMPARE(r.Raison, raison);
+        QCOMPARE(r.Ouvert, raison == Echec::Aucun);
+        QCOMPARE(c.DernierGenerique, entrees - 1);
+        QCOMPARE(c.Generiques.size(), entrees);
+        if (!r.Ouvert) {
+            QCOMPARE(c.VersionBase, qint16(0));
+            QVERIFY(c.Morceaux.isEmpty());
+            return;
+        }
+        QCOMPARE(r.Cause, Arret::Aucun);
+        QCOMPARE(r.Position, position);
+        // Held: what the records take and a read-ahead of at most 64 KiB,
+        // however large the file.
+        qint64 tenus = 0;
+        for (const QByteArray &m : c.Morceaux)
+            tenus += m.size();
+        QVERIFY2(tenus <= position + 64 * 1024, qPrintable(QString::number(tenus)));
+    }
+
+    void dump_data() { Table(); }
+    void dump()
+    {
+        QFETCH(QByteArray, nom);
+        QFETCH(Echec, raison);
+        QFETCH(int, entrees);
+        const Sortie s = Dump(dossier_.path(), nom);
+        QVERIFY2(s.fini, "tirlou-dump was still running or running away, and was ended");
+        if (raison == Echec::Aucun) {
+            QCOMPARE(s.code, 0);
+            QCOMPARE(s.erreur, QString());
+            // The version and total lines, then one line an entry.
+            QCOMPARE(s.sortie.count('\n'), 2 + entrees);
+            return;
+        }
+        QCOMPARE(s.code, 1);
+        // One line: the name as given, and why.
+        QCOMPARE(s.erreur.count(u'\n'), 1);
+        QVERIFY2(s.erreur.contains(QFile::decodeName(nom)), qPrintable(s.erreur));
+        QVERIFY2(s.erreur.endsWith(QStringLiteral(" : ") + TexteEchec(raison) + u'\n'), qPrintable(s.erreur));
+    }
+
+    // A byte list of 2^39 elements in a file of unknown size: the reader
+    // makes room for it, the allocation fails, and that is a file that
+    // cannot be read, not an abort.
+    void memoireInsuffisante()
+    {
+        QFile reglage(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+        if (reglage.open(QIODevice::ReadOnly) && reglage.readAll().trimmed() == "1")
+            QSKIP("the system grants any allocation: none fails");
+        EcrivainWzk e;
+        e.EnTete(3, Variant::Date(37000), 0, -1);
+        e.Texte("cle").ValeurVariant(Variant::Date(37000)).Texte({});
+        e.Octet(0).Octet(0).Octet(0).Texte({}).Texte({}).Texte({});
+        e.Octet(1).Octet(0).Texte({}).Octet(1).Octet(1).Entier16(20).Octet(1);
+        e.Entier16(2).Entier32(1u << 20).Entier32(0).Entier32(1u << 19).Entier32(0);
+
+        Collection c;
+        LireCollection(c, PetiteCollection(), SansProgression());
+        const Variant date = c.LaDate;
+        FichierOuvert f;
+        f.Flux = std::make_unique<SansFin>(e.Octets());
+        chien_.Armer("memoireInsuffisante");
+        const RapportLecture r = LireFichier(c, std::move(f), SansProgression());
+        chien_.Desarmer();
+        QVERIFY(!r.Ouvert);
+        QCOMPARE(r.Raison, Echec::Memoire);
+        QCOMPARE(TexteEchec(r.Raison), QStringLiteral(u"mémoire insuffisante"));
+        QCOMPARE(c.DernierGenerique, -1);
+        QVERIFY(c.Generiques.isEmpty());
+        QVERIFY(c.Morceaux.isEmpty());
+        QCOMPARE(c.VersionBase, qint16(0));
+        QCOMPARE(c.LaDate.Nombre, date.Nombre);
+    }
+
+    // Root reads anything: the refusal can only be seen as another user.
+    void accesRefuse()
+    {
+        if (::geteuid() == 0)
+            QSKIP("run as root, who is refused nothing");
+        const QString chemin = dossier_.filePath(QStringLiteral("ferme.wzk"));
+        QVERIFY(EcrireSurDisque(chemin, PetiteCollection()));
+        QVERIFY(QFile::setPermissions(chemin, {}));
+        Collection c;
+        QCOMPARE(ChargerFichier(c, chemin, SansProgression()).Raison, Echec::AccesRefuse);
+        const Sortie s = Dump(dossier_.path(), "ferme.wzk");
+        QCOMPARE(s.code, 1);
+        QVERIFY2(s.erreur.endsWith(QStringLiteral(u" : accès refusé\n")), qPrintable(s.erreur));
+    }
+
+private:
+    void Table()
+    {
+        QTest::addColumn<QByteArray>("nom");
+        QTest::addColumn<Echec>("raison");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<int>("entrees");
+        for (const CheminHostile &h : chemins_)
+            QTest::newRow(h.ligne) << h.nom << h.raison << h.position << h.entrees;
+    }
+
+    QTemporaryDir dossier_;
+    QList<CheminHostile> chemins_;
+    Chien chien_;
+};
+
+QTEST_APPLESS_MAIN(TestChemins)
+#include "tst_chemins.moc"

@@ -1,0 +1,229 @@
+// The viewer's command line, by running the built program: help and version
+// without a display, unknown options and extra files refused with the usage
+// (status 2), "--" ending the options, a FILE the drop would refuse left
+// unloaded with one line saying why, no display told in one French line
+// (status 1, not Qt's abort), and files of every kind named on it, which
+// leave the window up.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/chemins_hostiles.h"
+
+using namespace tirlou;
+using namespace tirlou::essai;
+
+namespace {
+
+struct Issue {
+    bool fini = false; // ended by itself within the time given
+    int code = -1;
+    QString sortie;
+    QString erreur;
+};
+
+// Runs the viewer with `arguments` (a shell command line after the program's
+// name, so that names of any bytes can be given by a pattern), in `dossier`.
+// `affichage`: the offscreen platform; otherwise no display at all, or the
+// one named by `display`.
+std::unique_ptr<QProcess> Demarrer(const QString &arguments, const QString &dossier, bool affichage,
+                                   const QString &display = QString())
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(v));
+    if (affichage)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), display);
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(dossier);
+    p->start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments, QStringLiteral(TIRLOU_PROGRAMME)});
+    return p;
+}
+
+// Waits for it to end by itself up to `attente` ms, then ends it.
+Issue Arreter(QProcess &p, int attente)
+{
+    Issue i;
+    i.fini = p.waitForFinished(attente);
+    if (!i.fini) {
+        p.kill();
+        p.waitForFinished();
+    }
+    i.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    i.sortie = QString::fromUtf8(p.readAllStandardOutput());
+    i.erreur = QString::fromUtf8(p.readAllStandardError());
+    return i;
+}
+
+Issue Lancer(const QString &arguments, const QString &dossier, bool affichage, int attente,
+             const QString &display = QString())
+{
+    return Arreter(*Demarrer(arguments, dossier, affichage, display), attente);
+}
+
+// Lines of Qt's offscreen platform that say nothing about us.
+QStringList Lignes(const QString &erreur)
+{
+    QStringList l = erreur.split(u'\n', Qt::SkipEmptyParts);
+    l.removeIf([](const QString &s) {
+        return s.contains(QLatin1String("propagateSizeHints")) || s.startsWith(QLatin1String("QStandardPaths"));
+    });
+    return l;
+}
+
+} // namespace
+
+class TestLigneDeCommande : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dossier_.isValid());
+        chemins_ = FaireChemins(dossier_.path());
+        QVERIFY(EcrireSurDisque(dossier_.filePath(QStringLiteral("-x.wzk")), PetiteCollection()));
+        // The windows that must stay up are started together and looked at
+        // once they have all had their time.
+        for (const auto &[ligne, arguments] : Fenetres())
+            fenetres_[ligne] = Demarrer(arguments, dossier_.path(), true);
+        QTest::qWait(1500);
+    }
+    void cleanupTestCase() { DefaireChemins(dossier_.path(), chemins_); }
+
+    // No display is needed: none is given.
+    void aideEtVersion_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("debut");
+        QTest::newRow("--help") << S("--help") << S("Usage : tirlou [OPTIONS] [--] [FICHIER]\n");
+        QTest::newRow("-h") << S("-h") << S("Usage : tirlou [OPTIONS] [--] [FICHIER]\n");
+        QTest::newRow("--version") << S("--version") << S("tirlou 0.0.2\n");
+        QTest::newRow("-v") << S("-v") << S("tirlou 0.0.2\n");
+    }
+    void aideEtVersion()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, debut);
+        const Issue i = Lancer(arguments, dossier_.path(), false, 10000);
+        QVERIFY(i.fini);
+        QCOMPARE(i.code, 0);
+        QVERIFY2(i.sortie.startsWith(debut), qPrintable(i.sortie));
+        QCOMPARE(i.erreur, QString());
+        if (debut.startsWith(u'U')) {
+            QVERIFY(i.sortie.contains(S("FICHIER")));
+            QVERIFY(i.sortie.contains(S("-platform")));
+        } else {
+            QCOMPARE(i.sortie, debut);
+        }
+    }
+
+    void erreurs_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("-x") << S("-x") << QStringLiteral(u"tirlou : option inconnue « -x »");
+        QTest::newRow("--inconnue") << S("--inconnue x.wzk") << QStringLiteral(u"tirlou : option inconnue « --inconnue »");
+        QTest::newRow("-x.wzk without --") << S("-x.wzk") << QStringLiteral(u"tirlou : option inconnue « -x.wzk »");
+        QTest::newRow("--inconnue=1") << S("--inconnue=1") << QStringLiteral(u"tirlou : option inconnue « --inconnue=1 »");
+        QTest::newRow("-display without its value") << S("-display") << QStringLiteral(u"tirlou : valeur manquante après « -display »");
+        QTest::newRow("--version=1") << S("--version=1") << QStringLiteral(u"tirlou : valeur inattendue après « --version »");
+        QTest::newRow("two files") << S("a.wzk b.wzk") << QStringLiteral(u"tirlou : un seul FICHIER à la fois");
+    }
+    void erreurs()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(QString, message);
+        const Issue i = Lancer(arguments, dossier_.path(), false, 10000);
+        QVERIFY(i.fini);
+        QCOMPARE(i.code, 2);
+        QCOMPARE(i.sortie, QString());
+        QVERIFY2(i.erreur.startsWith(message + u'\n'), qPrintable(i.erreur));
+        QVERIFY(i.erreur.contains(S("Usage : tirlou")));
+    }
+
+    void sansAffichage_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::newRow("none") << QString();
+        QTest::newRow("one that cannot be reached") << S(":4242");
+    }
+    void sansAffichage()
+    {
+        QFETCH(QString, display);
+        const Issue i = Lancer(S("x.wzk"), dossier_.path(), false, 10000, display);
+        QVERIFY(i.fini);
+        QCOMPARE(i.code, 1);
+        QCOMPARE(i.erreur.count(u'\n'), 1);
+        QVERIFY2(i.erreur.startsWith(QStringLiteral(u"tirlou : Tirlou a besoin d'une session graphique")),
+                 qPrintable(i.erreur));
+    }
+
+    // A name the drop would refuse: one line, and the window opens (and
+    // stays open) empty.
+    void fichierRefuse_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow(".txt") << S("notes.txt");
+        QTest::newRow(".wzk.bak") << S("x.wzk.bak");
+        QTest::newRow("no extension") << S("wzk");
+    }
+    void fichierRefuse()
+    {
+        QFETCH(QString, nom);
+        const Issue i = Arreter(*fenetres_.at(QTest::currentDataTag()), 0);
+        QVERIFY2(!i.fini, qPrintable(i.erreur));
+        QCOMPARE(Lignes(i.erreur),
+                 QStringList{QStringLiteral(u"tirlou : « %1 » ne se termine pas par .wzk : il n'est pas chargé").arg(nom)});
+    }
+
+    // Whatever FILE names, the window stays up, with no word on stderr.
+    void chemins_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        for (const CheminHostile &h : chemins_)
+            QTest::newRow(h.ligne) << Argument(h);
+        QTest::newRow("-- -x.wzk") << S("-- -x.wzk");
+        QTest::newRow("X.WZK") << S("X.WZK");
+    }
+    void chemins()
+    {
+        QFETCH(QString, arguments);
+        const Issue i = Arreter(*fenetres_.at(QTest::currentDataTag()), 0);
+        QVERIFY2(!i.fini, qPrintable(arguments + u' ' + QString::number(i.code) + u' ' + i.erreur));
+        QCOMPARE(Lignes(i.erreur), QStringList());
+    }
+
+private:
+    static QString S(const char *s) { return QString::fromUtf8(s); }
+    static QString Argument(const CheminHostile &h)
+    {
+        return h.nom.startsWith("brut/") ? S("brut/*") : QString::fromLatin1(h.nom);
+    }
+    // The rows of fichierRefuse and chemins, by name.
+    std::vector<std::pair<std::string, QString>> Fenetres() const
+    {
+        std::vector<std::pair<std::string, QString>> f = {
+            {".txt", S("notes.txt")}, {".wzk.bak", S("x.wzk.bak")}, {"no extension", S("-- wzk")},
+            {"-- -x.wzk", S("-- -x.wzk")}, {"X.WZK", S("X.WZK")}};
+        for (const CheminHostile &h : chemins_)
+            f.emplace_back(h.ligne, Argument(h));
+        return f;
+    }
+
+    std::map<std::string, std::unique_ptr<QProcess>> fenetres_;
+
+    QTemporaryDir dossier_;
+    QList<CheminHostile> chemins_;
+};
+
+QTEST_APPLESS_MAIN(TestLigneDeCommande)
+#include "tst_ligne_commande.moc"

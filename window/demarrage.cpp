@@ -1,0 +1,33 @@
+#include "window/demarrage.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "window/polices.h"
+
+namespace tirlou {
+
+void PreparerApplication(const QString &idBureau)
+{
+    // One style on every desktop: the window is laid out to the pixel.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setApplicationName(QStringLiteral("tirlou"));
+    QApplication::setDesktopFileName(idBureau);
+    TraduireQt();
+    SubstituerPolices();
+}
+
+bool TraduireQt()
+{
+    // The program's own texts are French; Qt's must be too, or a French
+    // window would offer "Cancel" and "Look in".
+    auto *traduction = new QTranslator(QCoreApplication::instance());
+    if (traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(traduction))
+        return true;
+    delete traduction;
+    return false;
+}
+
+} // namespace tirlou
