@@ -2,7 +2,7 @@
 // the handlers of its events, each named after the control and the event.
 // The handlers are thin: they call the core, then set the widgets' states.
 //
-// The handlers live beside what they serve: loading in load/chargement.cpp,
+// The handlers live beside what they serve: loading in window/chargement.cpp,
 // the tree in window/panneauarbre.cpp, the sheet panel in
 // window/panneaufiche.cpp, the search panel in window/panneaurecherche.cpp;
 // the menus, the links and the banner in window/fenetre.cpp.
@@ -70,7 +70,7 @@ private:
     void Form_Load();
     void Brancher();
 
-    // Loading (load/chargement.cpp).
+    // Loading (window/chargement.cpp).
     void menuFichierCharger_Click();
     void TreeGeneriques_OLEDragDrop(QDropEvent *evenement);
     void ChargerBase();
