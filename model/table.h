@@ -81,7 +81,8 @@ public:
             v.append((*this)[i]);
         return v;
     }
-    operator QVector<T>() const { return mid(0, taille_); }
+    // Every record as a vector, the empty ones too: a copy of the whole table.
+    explicit operator QVector<T>() const { return mid(0, taille_); }
 
     class const_iterator {
     public:

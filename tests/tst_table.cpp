@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(t.Stockes(), 3);
         QCOMPARE(t[2].Nom, QByteArray("deux"));
         QVERIFY(t[1].Nom.isEmpty() && t[3].Nom.isEmpty());
-        const QVector<Titre> tout = t;
+        const QVector<Titre> tout(t);
         QCOMPARE(tout.size(), 5);
         QCOMPARE(tout[2].Nom, QByteArray("deux"));
 
