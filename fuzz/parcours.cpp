@@ -71,7 +71,7 @@ QString Parcourir(const Collection &c, QByteArrayView chaine)
             return QStringLiteral("sheet %1 without its last block").arg(i);
         // A key in lower case is found again from its display name, at its
         // own index or at an earlier entry of the same key.
-        const Texte1252 &cle = c.Generiques[i].NomFichier;
+        const TexteEmprunte &cle = c.Generiques[i].NomFichier;
         if (const auto nom = NomAffiche(cle); nom && Minuscules1252(cle) == cle) {
             const int j = IndexDeNom(c, *nom);
             if (j < 0 || j > i || c.Generiques[j].NomFichier != cle)

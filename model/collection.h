@@ -22,7 +22,10 @@
 
 namespace tirlou {
 
-using Texte1252 = QByteArray;
+// A text field's Windows-1252 bytes. Filled by the reader, it borrows them:
+// it points into the collection's `Octets` or `Morceaux` and must not
+// outlive its Collection. Built by hand, it owns them like any QByteArray.
+using TexteEmprunte = QByteArray;
 
 // Type codes of the variants stored in a collection file.
 enum TypeVariant : quint16 {
@@ -46,7 +49,7 @@ bool TypeVariantConnu(quint16 type);
 struct Variant {
     quint16 Type = VarVide;
     double Nombre = 0;
-    Texte1252 Texte;
+    TexteEmprunte Texte;
     // Currency keeps its exact 64-bit amount (value times 10,000) too.
     qint64 Monnaie = 0;
 
@@ -64,54 +67,54 @@ struct Variant {
 std::optional<QDate> JourDe(const Variant &v);
 
 struct Titre {
-    Texte1252 Nom;
-    Texte1252 Divers;
+    TexteEmprunte Nom;
+    TexteEmprunte Divers;
 };
 
 struct CreditsEmission {
     quint8 TypeEmission = 0;
-    Texte1252 NomOriginal;
+    TexteEmprunte NomOriginal;
     quint8 Jour = 0;
     quint8 Mois = 0;
     qint16 Annee = 0;
     quint8 NumChaine = 0;
     // Further channels, one byte each; the single value 255 means none.
     QByteArray AutresChaines;
-    Texte1252 Origine;
+    TexteEmprunte Origine;
     qint16 NbEpisodes = 0;
     quint8 Duree = 0;
 };
 
 struct AuteursGenerique {
-    Texte1252 Interpretes;
-    Texte1252 Parolier;
-    Texte1252 Compositeur;
-    Texte1252 Editeur;
+    TexteEmprunte Interpretes;
+    TexteEmprunte Parolier;
+    TexteEmprunte Compositeur;
+    TexteEmprunte Editeur;
 };
 
 struct VolumeCollection {
     quint8 Numero = 0;
-    Texte1252 Divers3;
+    TexteEmprunte Divers3;
 };
 
 struct Annexe {
     qint16 Valeur = 0;
-    Texte1252 Texte1;
-    Texte1252 Texte2;
-    Texte1252 Texte3;
+    TexteEmprunte Texte1;
+    TexteEmprunte Texte2;
+    TexteEmprunte Texte3;
 };
 
 // One theme song, its fields in file order.
 struct Generique {
-    Texte1252 NomFichier;
+    TexteEmprunte NomFichier;
     Variant DateFiche;
-    Texte1252 Divers1;
+    TexteEmprunte Divers1;
     quint8 Lettre = 0;
     quint8 Genre = 0;
     quint8 Etat = 0;
-    Texte1252 Intitule;
-    Texte1252 Paroles;
-    Texte1252 Complement;
+    TexteEmprunte Intitule;
+    TexteEmprunte Paroles;
+    TexteEmprunte Complement;
     quint8 AvecCredits = 0;
     CreditsEmission Credits;
     quint8 AvecGenerique = 0;
@@ -121,9 +124,9 @@ struct Generique {
     quint8 DansCollection = 0;
     VolumeCollection Volume;
     quint8 Divers4 = 0;
-    Texte1252 Divers5;
+    TexteEmprunte Divers5;
     quint8 Divers6 = 0;
-    Texte1252 Divers7;
+    TexteEmprunte Divers7;
     std::array<Annexe, 2> Annexes;
 };
 

@@ -53,7 +53,7 @@ void AutresChaines(const QByteArray &autres, F f)
 }
 
 // The show title an entry belongs to: IndexTitre counts from 1, 0 is none.
-const Texte1252 *TitreDe(const Collection &c, int indexTitre)
+const TexteEmprunte *TitreDe(const Collection &c, int indexTitre)
 {
     if (indexTitre < 1 || indexTitre - 1 >= c.Titres.Stockes())
         return nullptr;
@@ -232,7 +232,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Ouvrir('{');
     EntierJson(o, "numero", g.IndexTitre);
     o.Cle("texte");
-    if (const Texte1252 *titre = TitreDe(c, g.IndexTitre))
+    if (const TexteEmprunte *titre = TitreDe(c, g.IndexTitre))
         o.Texte(*titre);
     else
         o.Brut("null");
@@ -385,7 +385,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
         o.ChampEntier(g.IndexTitre);
-        const Texte1252 *titre = TitreDe(c, g.IndexTitre);
+        const TexteEmprunte *titre = TitreDe(c, g.IndexTitre);
         o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
         o.ChampCsv(g.Intitule);
         o.ChampCsv(g.Paroles, crlf);

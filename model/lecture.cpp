@@ -124,7 +124,7 @@ public:
 
     qint16 Entier16() { return Nombre<qint16>(); }
 
-    Texte1252 Texte()
+    TexteEmprunte Texte()
     {
         const qint64 debut = pos_;
         const char *p = Prendre(2, pos_);

@@ -174,7 +174,7 @@ Aiguille FaireAiguille(QByteArrayView chaine)
 
 } // namespace
 
-const Texte1252 *ChampRecherche(const Generique &g, int mode)
+const TexteEmprunte *ChampRecherche(const Generique &g, int mode)
 {
     switch (mode) {
     case ModeFichier: return &g.NomFichier;
@@ -205,7 +205,7 @@ public:
 
     bool Touche(const Generique &g) const
     {
-        const Texte1252 *champ = ChampRecherche(g, mode_);
+        const TexteEmprunte *champ = ChampRecherche(g, mode_);
         return champ && Touche(QByteArrayView(*champ));
     }
 

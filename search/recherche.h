@@ -65,6 +65,6 @@ struct Occurrence {
 QVector<Occurrence> Occurrences(QByteArrayView champ, QByteArrayView chaine, int mode);
 
 // The field that mode `mode` searches, or nothing for a mode outside 0..6.
-const Texte1252 *ChampRecherche(const Generique &g, int mode);
+const TexteEmprunte *ChampRecherche(const Generique &g, int mode);
 
 } // namespace tirlou

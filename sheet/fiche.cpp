@@ -94,7 +94,7 @@ QString Diffusion(const CreditsEmission &c)
 void Auteurs(QString &s, const AuteursGenerique &a, PlacesFiche &places)
 {
     s += QStringLiteral(u"\r\n\r\nGénérique :\r\n-----------\r\n");
-    const std::tuple<const char16_t *, const Texte1252 *, qsizetype *> lignes[] = {
+    const std::tuple<const char16_t *, const TexteEmprunte *, qsizetype *> lignes[] = {
         {u"\r\n              Interprète(s) : ", &a.Interpretes, &places.Interpretes},
         {u"\r\n                    Paroles : ", &a.Parolier, &places.Parolier},
         {u"\r\n                    Musique : ", &a.Compositeur, &places.Compositeur},

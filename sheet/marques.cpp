@@ -35,7 +35,7 @@ qsizetype Indente(QByteArrayView champ, qsizetype octet)
 
 QVector<Occurrence> MarquesFiche(const Generique &g, QByteArrayView chaine, int mode)
 {
-    const Texte1252 *champ = ChampRecherche(g, mode);
+    const TexteEmprunte *champ = ChampRecherche(g, mode);
     if (!champ)
         return {};
     PlacesFiche places;

@@ -162,7 +162,7 @@ private slots:
             // Every text of a title and of an entry 65,535 bytes long and there.
             Titre t{Plein(), Plein()};
             Generique g;
-            for (Texte1252 *x : {&g.NomFichier, &g.Divers1, &g.Intitule, &g.Paroles, &g.Complement,
+            for (TexteEmprunte *x : {&g.NomFichier, &g.Divers1, &g.Intitule, &g.Paroles, &g.Complement,
                                  &g.Credits.NomOriginal, &g.Credits.Origine, &g.Auteurs.Interpretes,
                                  &g.Auteurs.Parolier, &g.Auteurs.Compositeur, &g.Auteurs.Editeur,
                                  &g.Volume.Divers3, &g.Divers5, &g.Divers7})

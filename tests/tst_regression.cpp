@@ -80,7 +80,7 @@ private slots:
         // name the publisher where written): empty after a stop, there otherwise.
         if (dernierGenerique >= 0) {
             const AuteursGenerique &a = c.Generiques.last().Auteurs;
-            const Texte1252 &origine = c.Generiques.last().Credits.Origine;
+            const TexteEmprunte &origine = c.Generiques.last().Credits.Origine;
             if (r.Cause == Arret::Aucun)
                 QCOMPARE(a.Editeur, QByteArray("Disques"));
             else

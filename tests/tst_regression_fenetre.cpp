@@ -53,7 +53,7 @@ QList<int> EntreesOuvrables(const Collection &c, const Arbre &alphabetique)
 {
     QList<int> sortie;
     for (int i = 0; i <= c.DernierGenerique; ++i) {
-        const Texte1252 &cle = c.Generiques[i].NomFichier;
+        const TexteEmprunte &cle = c.Generiques[i].NomFichier;
         const auto nom = NomAffiche(cle);
         if (nom && Minuscules1252(cle) == cle && IndexDeNom(c, *nom) == i
             && alphabetique.Trouver(Decoder1252(cle)) >= 0)

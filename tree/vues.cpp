@@ -42,7 +42,7 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
     // The node each title's entries go under, found once per title.
     QVector<int> noeudTitre(c.DernierTitre + 1, -1);
     for (int t = 0; t <= c.DernierTitre; ++t) {
-        const Texte1252 &nom = c.Titres[t].Nom;
+        const TexteEmprunte &nom = c.Titres[t].Nom;
         const QString lettre = LettreDeTitre(nom);
         const int l = AjouterTiroir(arbre, racine, lettre, lettre);
         const QString texte = Decoder1252(nom);
@@ -125,7 +125,7 @@ QString LettreDeRang(quint8 lettre)
     return Decoder1252(QByteArrayView(&octet, 1));
 }
 
-QString LettreDeTitre(const Texte1252 &nom)
+QString LettreDeTitre(const TexteEmprunte &nom)
 {
     if (nom.isEmpty())
         return QStringLiteral(" ");

@@ -51,7 +51,7 @@ void Ajout_Node(Arbre &arbre, const Collection &c, const QString &emplacement, i
 // The letter of an entry without title: 'A' + Lettre.
 QString LettreDeRang(quint8 lettre);
 // The letter of a title: its first character upper-cased, a space if empty.
-QString LettreDeTitre(const Texte1252 &nom);
+QString LettreDeTitre(const TexteEmprunte &nom);
 
 // Empties the tree and lists the new and the corrected entries.
 void AfficherInformations(Arbre &arbre, const Collection &c);
