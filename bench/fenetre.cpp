@@ -33,7 +33,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -226,7 +226,7 @@ int Mesurer(const QString &chemin, int repetitions)
     const QStringList textes = TextesRecherche(c);
     for (const QString &texte : textes)
         std::printf("T\t%s\n", texte.toUtf8().constData());
-    auto *liste = f->findChild<QListWidget *>(QStringLiteral("ListGeneriques"));
+    auto *liste = f->findChild<QListView *>(QStringLiteral("ListGeneriques"));
     f->findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
     for (const QString &texte : textes) {
         const qsizetype touches = Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
@@ -253,8 +253,8 @@ int Mesurer(const QString &chemin, int repetitions)
                    saisie->setText(texte);
                    Peindre(*f);
                }), nomGrep.constData(), grep, cible);
-        if (liste->count() != touches)
-            std::fprintf(stderr, "the list holds %d lines for %d hits\n", int(liste->count()), int(touches));
+        if (liste->model()->rowCount() != touches)
+            std::fprintf(stderr, "the list holds %d lines for %d hits\n", int(liste->model()->rowCount()), int(touches));
     }
     Figure("longest wait for input after a result was painted", g_attenteMax, "", 0, "<= 100 ms");
     return 0;

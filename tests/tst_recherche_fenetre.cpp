@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QTest>
 #include <QTreeView>
@@ -24,15 +24,16 @@ namespace {
 const QColor Blanc(0xFF, 0xFF, 0xFF), Gris(0xE0, 0xE0, 0xE0);
 
 QLineEdit *Saisie(Fenetre &w) { return w.Ctrl<QLineEdit>("txtRecherche"); }
-QListWidget *Liste(Fenetre &w) { return w.Ctrl<QListWidget>("ListGeneriques"); }
+QListView *Liste(Fenetre &w) { return w.Ctrl<QListView>("ListGeneriques"); }
+QModelIndex Ligne(Fenetre &w, int i) { return Liste(w)->model()->index(i, 0); }
 QColor Fond(Fenetre &w) { return Saisie(w)->palette().color(QPalette::Base); }
 QString Somme(Fenetre &w) { return w.Ctrl<QLabel>("lblSomme")->text(); }
 
 QStringList Items(Fenetre &w)
 {
     QStringList s;
-    for (int i = 0; i < Liste(w)->count(); ++i)
-        s << Liste(w)->item(i)->text();
+    for (int i = 0; i < Liste(w)->model()->rowCount(); ++i)
+        s << Ligne(w, i).data().toString();
     return s;
 }
 
@@ -342,9 +343,9 @@ void TestRechercheFenetre::droitSurLaListe()
     w.Charger(Riche(d));
     Chercher(w, 1, S(u"ette"));
     QWidget *vue = Liste(w)->viewport();
-    QTest::mouseClick(vue, Qt::LeftButton, {}, Liste(w)->visualItemRect(Liste(w)->item(2)).center());
+    QTest::mouseClick(vue, Qt::LeftButton, {}, Liste(w)->visualRect(Ligne(w, 2)).center());
     QCOMPARE(Devant(w), S(u"ListGeneriques"));
-    QCOMPARE(Liste(w)->selectedItems().constFirst()->text(), S(u"Trompette"));
+    QCOMPARE(Liste(w)->selectionModel()->selectedIndexes().constFirst().data().toString(), S(u"Trompette"));
     QTest::mouseClick(vue, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 10));
     QCOMPARE(Devant(w), S(u"TreeGeneriques"));
     QVERIFY(!Liste(w)->isVisible());

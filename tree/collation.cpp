@@ -24,7 +24,7 @@ int ComparerNoms(const QString &a, const QString &b)
     return r != 0 ? r : QString::compare(a, b, Qt::CaseSensitive);
 }
 
-void TrierNoms(QStringList &noms)
+QVector<int> OrdreNoms(const QStringList &noms)
 {
     struct Cle {
         QCollatorSortKey tri;
@@ -39,11 +39,58 @@ void TrierNoms(QStringList &noms)
         const int r = a.tri.compare(b.tri);
         return r != 0 ? r < 0 : QString::compare(noms[a.rang], noms[b.rang], Qt::CaseSensitive) < 0;
     });
+    QVector<int> ordre;
+    ordre.reserve(noms.size());
+    for (const Cle &c : cles)
+        ordre.append(c.rang);
+    return ordre;
+}
+
+void TrierNoms(QStringList &noms)
+{
     QStringList tries;
     tries.reserve(noms.size());
-    for (const Cle &c : cles)
-        tries.append(noms[c.rang]);
+    for (int i : OrdreNoms(noms))
+        tries.append(noms[i]);
     noms = std::move(tries);
+}
+
+NomsTries TrierEntrees(const Collection &c)
+{
+    QStringList noms;
+    QVector<int> entrees;
+    noms.reserve(c.Generiques.size());
+    entrees.reserve(c.Generiques.size());
+    for (qsizetype i = 0; i < c.Generiques.size(); ++i) {
+        if (auto nom = NomAffiche(c.Generiques[i].NomFichier)) {
+            noms.append(std::move(*nom));
+            entrees.append(int(i));
+        }
+    }
+    NomsTries tries;
+    tries.total = c.Generiques.size();
+    tries.noms.reserve(noms.size());
+    tries.entrees.reserve(noms.size());
+    for (int r : OrdreNoms(noms)) {
+        tries.noms.append(noms[r]);
+        tries.entrees.append(entrees[r]);
+    }
+    return tries;
+}
+
+QStringList NomsDesEntrees(const NomsTries &ordre, const QVector<int> &entrees)
+{
+    // How many times each entry is asked for, then one walk of the order.
+    std::vector<int> fois(size_t(ordre.total), 0);
+    for (int i : entrees)
+        if (i >= 0 && i < ordre.total)
+            ++fois[size_t(i)];
+    QStringList noms;
+    noms.reserve(entrees.size());
+    for (qsizetype r = 0; r < ordre.noms.size(); ++r)
+        for (int n = fois[size_t(ordre.entrees[r])]; n > 0; --n)
+            noms.append(ordre.noms[r]);
+    return noms;
 }
 
 } // namespace tirlou

@@ -5,6 +5,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include "model/collection.h"
 
 class QCollator;
 
@@ -16,5 +19,19 @@ int ComparerNoms(const QString &a, const QString &b);
 // Sorts `noms` in that order. Each name's sort key is made once, so that a
 // list of thousands of names (a search's results) sorts fast.
 void TrierNoms(QStringList &noms);
+// The positions of `noms` in that order (equal names in their own order).
+QVector<int> OrdreNoms(const QStringList &noms);
+
+// Every entry that has a display name, sorted by that name once for a whole
+// collection, so that a listing only picks its hits out of it.
+struct NomsTries {
+    QStringList noms;      // in order
+    QVector<int> entrees;  // the entry of each name (equal names by index)
+    qsizetype total = 0;   // entries in the collection sorted
+};
+NomsTries TrierEntrees(const Collection &c);
+// The display names of these entries (any order, repeats kept as one line
+// each), in the order of `ordre`; entries without a name give no line.
+QStringList NomsDesEntrees(const NomsTries &ordre, const QVector<int> &entrees);
 
 } // namespace tirlou

@@ -15,6 +15,7 @@
 
 #include "model/collection.h"
 #include "tree/arbre.h"
+#include "tree/collation.h"
 #include "tree/vues.h"
 #include "window/barreprogression.h"
 
@@ -25,7 +26,7 @@ class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QMouseEvent;
 class QPlainTextEdit;
@@ -39,6 +40,7 @@ class BarreEtat;
 class Image;
 class ImageCliquable;
 class ModeleArbre;
+class ModeleListe;
 
 class FrmMain : public QMainWindow, private CoteFenetre {
     Q_OBJECT
@@ -107,6 +109,10 @@ private:
     void Recherche_Click();
     bool ListGeneriques_MouseDown(QMouseEvent *evenement);
     QString TexteCherche() const;
+    // The tree back in place of the list, the count "---".
+    void FermerListe();
+    // The count's caption, whole however many digits it has.
+    void MontrerSomme(const QString &texte);
 
     // What a build asks of the window.
     void Statut(const QString &texte) override;
@@ -139,11 +145,15 @@ private:
     QComboBox *Recherche_ = nullptr;
     QLineEdit *txtRecherche_ = nullptr;
     QTreeView *TreeGeneriques_ = nullptr;
-    QListWidget *ListGeneriques_ = nullptr;
+    QListView *ListGeneriques_ = nullptr;
     QPlainTextEdit *TextGenerique_ = nullptr;
     QProgressBar *ProgressBar_ = nullptr;
     BarreEtat *barreEtat_ = nullptr;
     ModeleArbre *modele_ = nullptr;
+    ModeleListe *modeleListe_ = nullptr;
+    // The entries by display name, made at the first listing of a collection.
+    NomsTries ordre_;
+    bool ordreFait_ = false;
     BarreProgression progression_;
 
     // True while the window applies the store's openings to the view, so

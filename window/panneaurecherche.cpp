@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -14,6 +14,7 @@
 #include "search/recherche.h"
 #include "tree/collation.h"
 #include "window/fenetre.h"
+#include "window/modeleliste.h"
 
 namespace tirlou {
 
@@ -67,19 +68,16 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
         return true;
     }
     TreeGeneriques_->setVisible(false);
-    ListGeneriques_->clear();
-    ListGeneriques_->setVisible(true);
-    QStringList noms;
-    noms.reserve(touches.size());
-    for (int i : touches) {
-        // A hit without a key has no display name: no line.
-        if (const auto nom = NomAffiche(collection_.Generiques[i].NomFichier))
-            noms.append(*nom);
+    // The collection's names are sorted once, at its first listing; each
+    // listing then takes its hits out of that order.
+    if (!ordreFait_ || ordre_.total != collection_.Generiques.size()) {
+        ordre_ = TrierEntrees(collection_);
+        ordreFait_ = true;
     }
-    TrierNoms(noms);
-    ListGeneriques_->addItems(noms);
-    const QString nombre = QString::number(ListGeneriques_->count());
-    lblSomme_->setText(nombre);
+    modeleListe_->Remplir(NomsDesEntrees(ordre_, touches));
+    ListGeneriques_->setVisible(true);
+    const QString nombre = QString::number(modeleListe_->Nombre());
+    MontrerSomme(nombre);
     RefreshStatus(nombre + QStringLiteral(u" éléments sélectionnés."));
     return true;
 }
@@ -90,9 +88,7 @@ void FrmMain::txtRecherche_Change()
     p.setColor(QPalette::Base, txtRecherche_->text().isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
     txtRecherche_->setPalette(p);
     Recherche_Index_ = -1;
-    ListGeneriques_->setVisible(false);
-    lblSomme_->setText(QStringLiteral("---"));
-    TreeGeneriques_->setVisible(true);
+    FermerListe();
 }
 
 void FrmMain::Recherche_Click() { Recherche_Index_ = -1; }
@@ -101,10 +97,15 @@ bool FrmMain::ListGeneriques_MouseDown(QMouseEvent *evenement)
 {
     if (evenement->button() != Qt::RightButton)
         return false;
-    TreeGeneriques_->setVisible(true);
-    lblSomme_->setText(QStringLiteral("---"));
-    ListGeneriques_->setVisible(false);
+    FermerListe();
     return true;
+}
+
+void FrmMain::FermerListe()
+{
+    TreeGeneriques_->setVisible(true);
+    MontrerSomme(QStringLiteral("---"));
+    ListGeneriques_->setVisible(false);
 }
 
 } // namespace tirlou
