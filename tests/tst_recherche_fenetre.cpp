@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "tests/fixture/ecriture.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/textes.h"
 #include "window/polices.h"
@@ -38,6 +39,18 @@ QStringList Items(Fenetre &w)
 }
 
 void Entree(Fenetre &w) { QTest::keyClick(Saisie(w), Qt::Key_Return); }
+
+// A collection whose entries have these keys, each titled "Tout".
+QString Toutes(Dossier &d, const QString &nom, const QStringList &cles)
+{
+    QVector<Generique> g;
+    for (const QString &cle : cles) {
+        g.append(Generique());
+        g.last().NomFichier = Cp(cle);
+        g.last().Intitule = Cp(u"Tout");
+    }
+    return d.Ecrire(nom, Fichier(3, Variant::Date(37003), {}, g));
+}
 
 void Choisir(QComboBox *c, int index)
 {
@@ -84,6 +97,7 @@ private slots:
     void champChoisiSansEffacer();
     void droitSurLaListe();
     void fichierPendantLaListe();
+    void listeApresUnChargement();
     void entreeSurTexteVide();
     void progression();
 };
@@ -376,6 +390,26 @@ void TestRechercheFenetre::fichierPendantLaListe()
     QCOMPARE(Devant(w), S(u"TreeGeneriques"));
     QCOMPARE(w.Arbre()->currentIndex(), w.Index(S(u"trompette")));
     QVERIFY(w.Lignes().contains(S(u"3|Trompette")));
+}
+
+// The names of a new collection, not the last one's, even when both hold as
+// many entries; and a list shown during the load keeps what it listed.
+void TestRechercheFenetre::listeApresUnChargement()
+{
+    Dossier d;
+    Fenetre w;
+    w.Charger(Toutes(d, S(u"une.wzk"), {S(u"moineau"), S(u"ane"), S(u"zebre"), S(u"ane")}));
+    Chercher(w, 1, S(u"tout"));
+    const QStringList avant{S(u"Ane"), S(u"Ane"), S(u"Moineau"), S(u"Zebre")};
+    QCOMPARE(Items(w), avant);
+    w.Charger(Toutes(d, S(u"deux.wzk"), {S(u"écho"), S(u"bison"), S(u"dodo"), S(u""), S(u"Été")}));
+    QCOMPARE(Items(w), avant);
+    Chercher(w, 1, S(u"tout")); // a load chooses "Fichier" again
+    QCOMPARE(Items(w), QStringList({S(u"Bison"), S(u"Dodo"), S(u"Écho"), S(u"Été")}));
+    QCOMPARE(Somme(w), S(u"4"));
+    w.Charger(Toutes(d, S(u"trois.wzk"), {S(u"xi"), S(u"pi"), S(u"nu"), S(u"mu"), S(u"chi")}));
+    Chercher(w, 1, S(u"tout"));
+    QCOMPARE(Items(w), QStringList({S(u"Chi"), S(u"Mu"), S(u"Nu"), S(u"Pi"), S(u"Xi")}));
 }
 
 void TestRechercheFenetre::entreeSurTexteVide()

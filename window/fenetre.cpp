@@ -405,8 +405,7 @@ void FrmMain::RefreshStatus(const QString &status, const Variant *laDate)
     if (laDate) {
         // A date comes with a newly loaded collection: its names are sorted
         // again at its first listing.
-        ordreFait_ = false;
-        ordre_ = {};
+        ordre_.reset();
         lblVersion_->setText(TexteVersion(collection_.VersionBase, *laDate));
         lblTotal_->setText(TexteTotal(collection_.DernierGenerique));
     }

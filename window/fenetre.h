@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QMainWindow>
 #include <QString>
@@ -152,8 +153,7 @@ private:
     ModeleArbre *modele_ = nullptr;
     ModeleListe *modeleListe_ = nullptr;
     // The entries by display name, made at the first listing of a collection.
-    NomsTries ordre_;
-    bool ordreFait_ = false;
+    std::optional<NomsTries> ordre_;
     BarreProgression progression_;
 
     // True while the window applies the store's openings to the view, so

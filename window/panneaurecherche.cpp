@@ -70,11 +70,9 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
     TreeGeneriques_->setVisible(false);
     // The collection's names are sorted once, at its first listing; each
     // listing then takes its hits out of that order.
-    if (!ordreFait_ || ordre_.total != collection_.Generiques.size()) {
+    if (!ordre_)
         ordre_ = TrierEntrees(collection_);
-        ordreFait_ = true;
-    }
-    modeleListe_->Remplir(NomsDesEntrees(ordre_, touches));
+    modeleListe_->Remplir(NomsDesEntrees(*ordre_, touches));
     ListGeneriques_->setVisible(true);
     const QString nombre = QString::number(modeleListe_->Nombre());
     MontrerSomme(nombre);
