@@ -332,11 +332,13 @@ void TestArbre::nomsDesTouches()
     const Collection c = essai::Faire({}, {{.cle = u"zèbre"}, {.cle = u"écho"}, {.cle = u""}, {.cle = u"Echo"},
                                     {.cle = u"abc"}, {.cle = u"écho"}, {.cle = u"Été"}, {.cle = u"ete"}});
     const NomsTries ordre = TrierEntrees(c);
-    QCOMPARE(ordre.noms.size(), 7);
-    for (qsizetype k = 1; k < ordre.noms.size(); ++k) {
-        QVERIFY(Francais().compare(ordre.noms[k - 1], ordre.noms[k]) <= 0);
+    QCOMPARE(ordre.entrees.size(), 7);
+    for (qsizetype k = 1; k < ordre.entrees.size(); ++k) {
+        const QString a = ordre.noms[k - 1], b = ordre.noms[k];
+        QCOMPARE(a, *NomAffiche(c.Generiques[ordre.entrees[k - 1]].NomFichier));
+        QVERIFY(Francais().compare(a, b) <= 0);
         // Equal names by index, so that the order never depends on the sort.
-        if (ordre.noms[k - 1] == ordre.noms[k])
+        if (a == b)
             QVERIFY(ordre.entrees[k - 1] < ordre.entrees[k]);
     }
     QStringList attendus;

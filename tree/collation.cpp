@@ -8,13 +8,16 @@
 
 namespace tirlou {
 
+QCollator NouvelleCollation()
+{
+    QCollator c(QLocale(QLocale::French, QLocale::France));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    return c;
+}
+
 const QCollator &CollationNoms()
 {
-    static const QCollator collation = [] {
-        QCollator c(QLocale(QLocale::French, QLocale::France));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
+    static const QCollator collation = NouvelleCollation();
     return collation;
 }
 
@@ -24,7 +27,7 @@ int ComparerNoms(const QString &a, const QString &b)
     return r != 0 ? r : QString::compare(a, b, Qt::CaseSensitive);
 }
 
-QVector<int> OrdreNoms(const QStringList &noms)
+QVector<int> OrdreNoms(const QStringList &noms, const QCollator &collation)
 {
     struct Cle {
         QCollatorSortKey tri;
@@ -33,7 +36,7 @@ QVector<int> OrdreNoms(const QStringList &noms)
     std::vector<Cle> cles;
     cles.reserve(size_t(noms.size()));
     for (int i = 0; i < noms.size(); ++i)
-        cles.push_back({CollationNoms().sortKey(noms[i]), i});
+        cles.push_back({collation.sortKey(noms[i]), i});
     // The same order as ComparerNoms: the collation, then the characters.
     std::stable_sort(cles.begin(), cles.end(), [&noms](const Cle &a, const Cle &b) {
         const int r = a.tri.compare(b.tri);
@@ -55,27 +58,40 @@ void TrierNoms(QStringList &noms)
     noms = std::move(tries);
 }
 
-NomsTries TrierEntrees(const Collection &c)
+NomsTries LireNoms(const Collection &c)
+{
+    NomsTries n;
+    n.total = c.Generiques.size();
+    n.noms.reserve(n.total);
+    n.entrees.reserve(n.total);
+    for (qsizetype i = 0; i < n.total; ++i) {
+        if (auto nom = NomAffiche(c.Generiques[i].NomFichier)) {
+            n.noms.append(std::move(*nom));
+            n.entrees.append(int(i));
+        }
+    }
+    return n;
+}
+
+void Trier(NomsTries &n, const QCollator &collation)
 {
     QStringList noms;
     QVector<int> entrees;
-    noms.reserve(c.Generiques.size());
-    entrees.reserve(c.Generiques.size());
-    for (qsizetype i = 0; i < c.Generiques.size(); ++i) {
-        if (auto nom = NomAffiche(c.Generiques[i].NomFichier)) {
-            noms.append(std::move(*nom));
-            entrees.append(int(i));
-        }
+    noms.reserve(n.noms.size());
+    entrees.reserve(n.noms.size());
+    for (int r : OrdreNoms(n.noms, collation)) {
+        noms.append(n.noms[r]);
+        entrees.append(n.entrees[r]);
     }
-    NomsTries tries;
-    tries.total = c.Generiques.size();
-    tries.noms.reserve(noms.size());
-    tries.entrees.reserve(noms.size());
-    for (int r : OrdreNoms(noms)) {
-        tries.noms.append(noms[r]);
-        tries.entrees.append(entrees[r]);
-    }
-    return tries;
+    n.noms = std::move(noms);
+    n.entrees = std::move(entrees);
+}
+
+NomsTries TrierEntrees(const Collection &c)
+{
+    NomsTries n = LireNoms(c);
+    Trier(n);
+    return n;
 }
 
 QStringList NomsDesEntrees(const NomsTries &ordre, const QVector<int> &entrees)

@@ -1,10 +1,14 @@
 #include "window/fenetre.h"
 
 #include <algorithm>
+#include <system_error>
+
+#include <malloc.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -404,8 +408,19 @@ void FrmMain::RefreshStatus(const QString &status, const Variant *laDate)
 {
     if (laDate) {
         // A date comes with a newly loaded collection: its names are sorted
-        // again at its first listing.
+        // again, away from the window, while the user looks at the tree.
         ordre_.reset();
+        try {
+            ordreEnCours_ = std::async(std::launch::async, [n = LireNoms(collection_)]() mutable {
+                Trier(n, NouvelleCollation());
+                // The sort keys were on this thread's own heap, which the
+                // window never reuses: its pages go back to the system.
+                malloc_trim(0);
+                return n;
+            });
+        } catch (const std::system_error &) {
+            ordreEnCours_ = {}; // no thread: the first listing sorts
+        }
         lblVersion_->setText(TexteVersion(collection_.VersionBase, *laDate));
         lblTotal_->setText(TexteTotal(collection_.DernierGenerique));
     }

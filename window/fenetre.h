@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <optional>
 
 #include <QMainWindow>
@@ -152,8 +153,10 @@ private:
     BarreEtat *barreEtat_ = nullptr;
     ModeleArbre *modele_ = nullptr;
     ModeleListe *modeleListe_ = nullptr;
-    // The entries by display name, made at the first listing of a collection.
+    // The entries by display name: sorted on another thread after each
+    // load, taken at the collection's first listing.
     std::optional<NomsTries> ordre_;
+    std::future<NomsTries> ordreEnCours_;
     BarreProgression progression_;
 
     // True while the window applies the store's openings to the view, so

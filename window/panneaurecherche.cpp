@@ -68,10 +68,10 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
         return true;
     }
     TreeGeneriques_->setVisible(false);
-    // The collection's names are sorted once, at its first listing; each
-    // listing then takes its hits out of that order.
+    // The collection's names are sorted once per load; each listing takes
+    // its hits out of that order.
     if (!ordre_)
-        ordre_ = TrierEntrees(collection_);
+        ordre_ = ordreEnCours_.valid() ? ordreEnCours_.get() : TrierEntrees(collection_);
     modeleListe_->Remplir(NomsDesEntrees(*ordre_, touches));
     ListGeneriques_->setVisible(true);
     const QString nombre = QString::number(modeleListe_->Nombre());
