@@ -414,7 +414,8 @@ void FrmMain::RefreshStatus(const QString &status, const Variant *laDate)
             ordreEnCours_ = std::async(std::launch::async, [n = LireNoms(collection_)]() mutable {
                 Trier(n, NouvelleCollation());
                 // The sort keys were on this thread's own heap, which the
-                // window never reuses: its pages go back to the system.
+                // window never reuses: its free pages, and the other heaps'
+                // free ones, go back to the system.
                 malloc_trim(0);
                 return n;
             });

@@ -15,7 +15,6 @@ public:
     // The view forgets its rows, current line and selection, and reads these.
     void Remplir(QStringList noms);
     int Nombre() const { return int(noms_.size()); }
-    QString Nom(int ligne) const { return noms_.value(ligne); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
