@@ -33,7 +33,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -226,7 +226,7 @@ int Mesurer(const QString &chemin, int repetitions)
     const QStringList textes = TextesRecherche(c);
     for (const QString &texte : textes)
         std::printf("T\t%s\n", texte.toUtf8().constData());
-    auto *liste = f->findChild<QListWidget *>(QStringLiteral("ListGeneriques"));
+    auto *liste = f->findChild<QListView *>(QStringLiteral("ListGeneriques"));
     f->findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
     for (const QString &texte : textes) {
         const qsizetype touches = Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
@@ -253,8 +253,29 @@ int Mesurer(const QString &chemin, int repetitions)
                    saisie->setText(texte);
                    Peindre(*f);
                }), nomGrep.constData(), grep, cible);
-        if (liste->count() != touches)
-            std::fprintf(stderr, "the list holds %d lines for %d hits\n", int(liste->count()), int(touches));
+        if (liste->model()->rowCount() != touches)
+            std::fprintf(stderr, "the list holds %d lines for %d hits\n", int(liste->model()->rowCount()), int(touches));
+    }
+    // The collection's names are sorted at its first listing: that listing,
+    // each time after a new load, beside the ones above.
+    {
+        const QString &texte = textes.constLast();
+        int lignes = 0;
+        const double grep = banc::SecondesGrep(texte, paroles, repetitions, &lignes);
+        const qsizetype touches = Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
+        const QByteArray nomGrep = "grep -c -i -F \"" + texte.toUtf8() + "\" (" + QByteArray::number(lignes)
+                                   + " lines)";
+        const QByteArray nom = "window: first listing \"" + texte.toUtf8() + "\" of a load (" +
+                               QByteArray::number(touches) + " hits)";
+        Figure(nom.constData(), Secondes([&] {
+                   QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")), Qt::Key_Return);
+                   PeindreEtAttendre(*f);
+               }, repetitions, [&] {
+                   f->ChargerFichierDemande(chemin);
+                   f->findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
+                   f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"))->setText(texte);
+                   Peindre(*f);
+               }), nomGrep.constData(), grep);
     }
     Figure("longest wait for input after a result was painted", g_attenteMax, "", 0, "<= 100 ms");
     return 0;

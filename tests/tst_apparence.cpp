@@ -6,18 +6,21 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTest>
 
+#include "writer/ecriture.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/modele.h"
 #include "tests/fixture/textes.h"
 #include "window/polices.h"
 
 using namespace tirlou;
+using namespace tirlou::ecriture;
 using namespace tirlou::essai;
 
 namespace {
@@ -139,6 +142,7 @@ class TestApparence : public QObject {
 private slots:
     void initTestCase();
 
+    void captionsEntieres_data();
     void captionsEntieres();
     void statutEntier_data();
     void statutEntier();
@@ -152,19 +156,37 @@ void TestApparence::initTestCase()
     SubstituerPolices();
 }
 
+void TestApparence::captionsEntieres_data()
+{
+    // A collection of this many entries, every one listed: the count's digits.
+    QTest::addColumn<int>("entrees");
+    QTest::newRow("trois chiffres") << 350;
+    QTest::newRow("cinq chiffres") << 10000;
+}
+
 void TestApparence::captionsEntieres()
 {
+    QFETCH(int, entrees);
     Dossier d;
     Fenetre w;
     // At start, then with a collection's labels and the check box shown.
     QStringList coupes = Coupes(w.f().centralWidget());
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(u'\n')));
-    w.Charger(Petite(d));
+    QVector<Generique> g(entrees);
+    for (int i = 0; i < entrees; ++i) {
+        g[i].NomFichier = "g" + QByteArray::number(i);
+        g[i].Intitule = "Tout";
+    }
+    w.Charger(d.Ecrire(S(u"nombreux.wzk"), Fichier(3, Variant::Date(37003), {}, g)));
     Choisir(w.Ctrl<QComboBox>("Visu"), 1);
     QVERIFY(w.Ctrl("chkTri")->isVisible());
-    w.Ctrl<QLabel>("lblSomme")->setText(S(u"350"));
+    Chercher(w, 1, S(u"tout"));
+    QCOMPARE(w.Ctrl<QLabel>("lblSomme")->text(), QString::number(entrees));
     coupes = Coupes(w.f().centralWidget());
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(u'\n')));
+    // Back to "---", the count takes its own place again.
+    QTest::mouseClick(w.Ctrl<QListView>("ListGeneriques")->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QCOMPARE(w.Ctrl("lblSomme")->width(), 25);
 }
 
 // Every message the status line shows, whole, descenders too.

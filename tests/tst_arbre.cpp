@@ -89,6 +89,8 @@ private slots:
     void lectureNeDeplacePasLesPrecedentes();
     void egalitesDeCollation_data();
     void egalitesDeCollation();
+    void nomsDesTouches_data();
+    void nomsDesTouches();
     void clear();
     void selection();
     void ensureVisible();
@@ -325,6 +327,43 @@ void TestArbre::egalitesDeCollation()
     // Texts equal for the collation stay side by side.
     for (qsizetype k = 1; k < premier.size(); ++k)
         QVERIFY(Francais().compare(premier[k - 1], premier[k]) <= 0);
+}
+
+void TestArbre::nomsDesTouches_data()
+{
+    QTest::addColumn<QVector<int>>("touches");
+    // Entries: 0 zèbre, 1 écho, 2 (no key), 3 Echo, 4 abc, 5 écho, 6 Été, 7 ete.
+    QTest::newRow("toutes") << QVector<int>{0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("aucune") << QVector<int>{};
+    QTest::newRow("sans clé seule") << QVector<int>{2};
+    QTest::newRow("dans le désordre, répétées") << QVector<int>{7, 5, 5, 0, 1, 6};
+    QTest::newRow("hors de la collection") << QVector<int>{-1, 4, 8, 3};
+}
+
+// The names of any hits taken out of the collection's order are those hits'
+// names sorted as a list is sorted, repeats kept.
+void TestArbre::nomsDesTouches()
+{
+    QFETCH(QVector<int>, touches);
+    const Collection c = essai::Faire({}, {{.cle = u"zèbre"}, {.cle = u"écho"}, {.cle = u""}, {.cle = u"Echo"},
+                                    {.cle = u"abc"}, {.cle = u"écho"}, {.cle = u"Été"}, {.cle = u"ete"}});
+    const NomsTries ordre = TrierEntrees(c);
+    QCOMPARE(ordre.entrees.size(), 7);
+    for (qsizetype k = 1; k < ordre.entrees.size(); ++k) {
+        const QString a = ordre.noms[k - 1], b = ordre.noms[k];
+        QCOMPARE(a, *NomAffiche(c.Generiques[ordre.entrees[k - 1]].NomFichier));
+        QVERIFY(Francais().compare(a, b) <= 0);
+        // Equal names by index, so that the order never depends on the sort.
+        if (a == b)
+            QVERIFY(ordre.entrees[k - 1] < ordre.entrees[k]);
+    }
+    QStringList attendus;
+    for (int i : touches)
+        if (i >= 0 && i < c.Generiques.size())
+            if (const auto nom = NomAffiche(c.Generiques[i].NomFichier))
+                attendus << *nom;
+    TrierNoms(attendus);
+    QCOMPARE(NomsDesEntrees(ordre, touches), attendus);
 }
 
 void TestArbre::clear()

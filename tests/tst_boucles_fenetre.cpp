@@ -5,7 +5,7 @@
 // the view once about the drawers they turn.
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -85,7 +85,7 @@ void TestBouclesFenetre::listingMontreLaBarreUneFois()
     QCOMPARE(w.f().Progres().LireMaximum(), 10);
     if (lignes > 0) {
         QCOMPARE(Devant(w), S(u"ListGeneriques"));
-        QCOMPARE(w.Ctrl<QListWidget>("ListGeneriques")->count(), lignes);
+        QCOMPARE(w.Ctrl<QListView>("ListGeneriques")->model()->rowCount(), lignes);
     } else {
         QCOMPARE(Devant(w), S(u"TreeGeneriques"));
         QCOMPARE(w.Statut(), S(u"La recherche n'a rien donné."));

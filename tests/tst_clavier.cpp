@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -97,9 +97,9 @@ void TestClavier::echapFermeLaListe()
     Fenetre w;
     w.Charger(Riche(d));
     Chercher(w, 3, S(u"jo"));
-    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
+    auto *liste = w.Ctrl<QListView>("ListGeneriques");
     QCOMPARE(Devant(w), S(u"ListGeneriques"));
-    QVERIFY(liste->count() > 0);
+    QVERIFY(liste->model()->rowCount() > 0);
     liste->setFocus();
     // Other keys leave the list as it is.
     QTest::keyClick(liste, Qt::Key_Down);

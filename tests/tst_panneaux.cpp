@@ -7,7 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -281,13 +281,13 @@ void TestPanneaux::ficheDepuisLaListe()
     Fenetre w;
     w.Charger(Riche(d));
     Chercher(w, 1, S(u"ette"));
-    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
-    QCOMPARE(liste->count(), 3);
+    auto *liste = w.Ctrl<QListView>("ListGeneriques");
+    QCOMPARE(liste->model()->rowCount(), 3);
     QPlainTextEdit *t = Texte(w);
     for (const bool parSouris : {false, true}) {
-        QListWidgetItem *item = liste->item(1);
-        QCOMPARE(item->text(), S(u"Écurette"));
-        const QPoint ou = liste->visualItemRect(item).center();
+        const QModelIndex item = liste->model()->index(1, 0);
+        QCOMPARE(item.data().toString(), S(u"Écurette"));
+        const QPoint ou = liste->visualRect(item).center();
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ou);
         QCOMPARE(Devant(w), S(u"TextGenerique"));
@@ -300,7 +300,7 @@ void TestPanneaux::ficheDepuisLaListe()
             QTest::keyClick(t, Qt::Key_Escape);
         QCOMPARE(Devant(w), S(u"ListGeneriques"));
         QCOMPARE(w.Ctrl<QLabel>("lblSomme")->text(), S(u"3"));
-        QCOMPARE(liste->count(), 3);
+        QCOMPARE(liste->model()->rowCount(), 3);
         QCOMPARE(QApplication::focusWidget(), liste);
     }
     // A right press on the list, then the tree is what shows.
@@ -315,18 +315,18 @@ void TestPanneaux::listeSansChoix()
     Dossier d;
     Fenetre w;
     w.Charger(Riche(d));
-    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
+    auto *liste = w.Ctrl<QListView>("ListGeneriques");
     for (int essai = 0; essai < 2; ++essai) {
         Chercher(w, 1, S(u"ette")); // a new list: nothing selected
-        QVERIFY(liste->selectedItems().isEmpty());
+        QVERIFY(!liste->selectionModel()->hasSelection());
         const QPoint vide(20, liste->viewport()->height() - 10);
-        QVERIFY(!liste->itemAt(vide));
+        QVERIFY(!liste->indexAt(vide).isValid());
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, vide);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, vide);
         QVERIFY(!Texte(w)->isVisible());
         QCOMPARE(Devant(w), S(u"ListGeneriques"));
         // Then an item is chosen and its sheet closed, before searching again.
-        const QPoint ou = liste->visualItemRect(liste->item(0)).center();
+        const QPoint ou = liste->visualRect(liste->model()->index(0, 0)).center();
         QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ou);
         QCOMPARE(Texte(w)->toPlainText(), FicheDe(w, S(u"allumette")));
@@ -342,19 +342,19 @@ void TestPanneaux::entreeDansLaListe()
     Fenetre w;
     w.Charger(Riche(d));
     Chercher(w, 3, S(u"doublon"));
-    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
+    auto *liste = w.Ctrl<QListView>("ListGeneriques");
     QTest::keyClick(w.Ctrl("txtRecherche"), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), liste);
     // Tabbed into, the list reads its first line to a screen reader, as the
     // current one; Enter should open it.
-    QCOMPARE(liste->currentItem()->text(), S(u"Brioche"));
+    QCOMPARE(liste->currentIndex().data().toString(), S(u"Brioche"));
     QTest::keyClick(liste, Qt::Key_Return);
     QCOMPARE(Devant(w), S(u"TextGenerique"));
     if (Texte(w)->isVisible())
         QTest::keyClick(Texte(w), Qt::Key_Escape);
     QTest::keyClick(liste, Qt::Key_End);
-    QCOMPARE(liste->selectedItems().size(), 1);
-    QCOMPARE(liste->selectedItems().constFirst()->text(), S(u"Trompette"));
+    QCOMPARE(liste->selectionModel()->selectedIndexes().size(), 1);
+    QCOMPARE(liste->selectionModel()->selectedIndexes().constFirst().data().toString(), S(u"Trompette"));
     QTest::keyClick(liste, Qt::Key_Return);
     QCOMPARE(Devant(w), S(u"TextGenerique"));
     QCOMPARE(Texte(w)->toPlainText(), FicheDe(w, S(u"trompette")));
@@ -452,7 +452,7 @@ void TestPanneaux::reconstructionDerriere()
     Dossier d;
     Fenetre w;
     w.Charger(Riche(d));
-    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
+    auto *liste = w.Ctrl<QListView>("ListGeneriques");
     if (devant == u"TextGenerique") {
         QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
         w.DoubleCliquer(S(u"alpha"));
@@ -476,7 +476,7 @@ void TestPanneaux::reconstructionDerriere()
         QTest::keyClick(Texte(w), Qt::Key_Escape);
     } else {
         QCOMPARE(w.Ctrl<QLabel>("lblSomme")->text(), S(u"1"));
-        QCOMPARE(liste->item(0)->text(), S(u"Alpha"));
+        QCOMPARE(liste->model()->index(0, 0).data().toString(), S(u"Alpha"));
         QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, QPoint(10, 10));
     }
     QCOMPARE(Devant(w), S(u"TreeGeneriques"));

@@ -7,17 +7,19 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QProgressBar>
 #include <QTest>
 #include <QTreeView>
 
+#include "writer/ecriture.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/modele.h"
 #include "tests/fixture/textes.h"
 #include "window/polices.h"
 
 using namespace tirlou;
+using namespace tirlou::ecriture;
 using namespace tirlou::essai;
 
 namespace {
@@ -25,19 +27,32 @@ namespace {
 const QColor Blanc(0xFF, 0xFF, 0xFF), Gris(0xE0, 0xE0, 0xE0);
 
 QLineEdit *Saisie(Fenetre &w) { return w.Ctrl<QLineEdit>("txtRecherche"); }
-QListWidget *Liste(Fenetre &w) { return w.Ctrl<QListWidget>("ListGeneriques"); }
+QListView *Liste(Fenetre &w) { return w.Ctrl<QListView>("ListGeneriques"); }
+QModelIndex Ligne(Fenetre &w, int i) { return Liste(w)->model()->index(i, 0); }
 QColor Fond(Fenetre &w) { return Saisie(w)->palette().color(QPalette::Base); }
 QString Somme(Fenetre &w) { return w.Ctrl<QLabel>("lblSomme")->text(); }
 
 QStringList Items(Fenetre &w)
 {
     QStringList s;
-    for (int i = 0; i < Liste(w)->count(); ++i)
-        s << Liste(w)->item(i)->text();
+    for (int i = 0; i < Liste(w)->model()->rowCount(); ++i)
+        s << Ligne(w, i).data().toString();
     return s;
 }
 
 void Entree(Fenetre &w) { QTest::keyClick(Saisie(w), Qt::Key_Return); }
+
+// A collection whose entries have these keys, each titled "Tout".
+QString Toutes(Dossier &d, const QString &nom, const QStringList &cles)
+{
+    QVector<Generique> g;
+    for (const QString &cle : cles) {
+        g.append(Generique());
+        g.last().NomFichier = Cp(cle);
+        g.last().Intitule = Cp(u"Tout");
+    }
+    return d.Ecrire(nom, Fichier(3, Variant::Date(37003), {}, g));
+}
 
 // The key of the tree's selected node, "" when none.
 QString Choisi(Fenetre &w)
@@ -78,6 +93,7 @@ private slots:
     void champChoisiSansEffacer();
     void droitSurLaListe();
     void fichierPendantLaListe();
+    void listeApresUnChargement();
     void entreeSurTexteVide();
     void progression();
 };
@@ -337,9 +353,9 @@ void TestRechercheFenetre::droitSurLaListe()
     w.Charger(Riche(d));
     Chercher(w, 1, S(u"ette"));
     QWidget *vue = Liste(w)->viewport();
-    QTest::mouseClick(vue, Qt::LeftButton, {}, Liste(w)->visualItemRect(Liste(w)->item(2)).center());
+    QTest::mouseClick(vue, Qt::LeftButton, {}, Liste(w)->visualRect(Ligne(w, 2)).center());
     QCOMPARE(Devant(w), S(u"ListGeneriques"));
-    QCOMPARE(Liste(w)->selectedItems().constFirst()->text(), S(u"Trompette"));
+    QCOMPARE(Liste(w)->selectionModel()->selectedIndexes().constFirst().data().toString(), S(u"Trompette"));
     QTest::mouseClick(vue, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 10));
     QCOMPARE(Devant(w), S(u"TreeGeneriques"));
     QVERIFY(!Liste(w)->isVisible());
@@ -370,6 +386,26 @@ void TestRechercheFenetre::fichierPendantLaListe()
     QCOMPARE(Devant(w), S(u"TreeGeneriques"));
     QCOMPARE(w.Arbre()->currentIndex(), w.Index(S(u"trompette")));
     QVERIFY(w.Lignes().contains(S(u"3|Trompette")));
+}
+
+// The names of a new collection, not the last one's, even when both hold as
+// many entries; and a list shown during the load keeps what it listed.
+void TestRechercheFenetre::listeApresUnChargement()
+{
+    Dossier d;
+    Fenetre w;
+    w.Charger(Toutes(d, S(u"une.wzk"), {S(u"moineau"), S(u"ane"), S(u"zebre"), S(u"ane")}));
+    Chercher(w, 1, S(u"tout"));
+    const QStringList avant{S(u"Ane"), S(u"Ane"), S(u"Moineau"), S(u"Zebre")};
+    QCOMPARE(Items(w), avant);
+    w.Charger(Toutes(d, S(u"deux.wzk"), {S(u"écho"), S(u"bison"), S(u"dodo"), S(u""), S(u"Été")}));
+    QCOMPARE(Items(w), avant);
+    Chercher(w, 1, S(u"tout")); // a load chooses "Fichier" again
+    QCOMPARE(Items(w), QStringList({S(u"Bison"), S(u"Dodo"), S(u"Écho"), S(u"Été")}));
+    QCOMPARE(Somme(w), S(u"4"));
+    w.Charger(Toutes(d, S(u"trois.wzk"), {S(u"xi"), S(u"pi"), S(u"nu"), S(u"mu"), S(u"chi")}));
+    Chercher(w, 1, S(u"tout"));
+    QCOMPARE(Items(w), QStringList({S(u"Chi"), S(u"Mu"), S(u"Nu"), S(u"Pi"), S(u"Xi")}));
 }
 
 void TestRechercheFenetre::entreeSurTexteVide()

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -151,9 +151,9 @@ private slots:
         texte->setFocus();
         QTest::keyClicks(texte, QStringLiteral("La"));
         QTest::keyClick(texte, Qt::Key_Return);
-        auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
+        auto *liste = w.Ctrl<QListView>("ListGeneriques");
         if (liste->isVisible())
-            QCOMPARE(liste->count(), noms);
+            QCOMPARE(liste->model()->rowCount(), noms);
         else
             QCOMPARE(w.Statut(), QStringLiteral(u"La recherche n'a rien donné."));
         QTest::keyClick(texte, Qt::Key_Backspace);

@@ -138,6 +138,7 @@ void FrmMain::ChargerBase()
 
     // The old collection goes before the new file is read, so that a
     // reload takes no more memory than a load.
+    OublierNoms();
     ViderCollection(collection_);
     FichierOuvert fichier = OuvrirCollection(Fichier_);
     // The bar is on screen from 0 before the first byte is read, gets its
@@ -146,6 +147,7 @@ void FrmMain::ChargerBase()
     progression_.Visible(true);
     ProgressBar_->repaint();
     const RapportLecture rapport = LireFichier(collection_, std::move(fichier), progression_);
+    TrierNomsEnFond();
 
     ToutActiver();
     Recherche_->setCurrentIndex(0);

@@ -1,8 +1,13 @@
 #include "window/fenetre.h"
 
+#include <algorithm>
+#include <system_error>
+
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QDate>
 #include <QDragEnterEvent>
@@ -10,7 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -27,6 +32,7 @@
 #include "window/controles.h"
 #include "window/images.h"
 #include "window/modelearbre.h"
+#include "window/modeleliste.h"
 #include "window/synchroarbre.h"
 #include "window/ouverture.h"
 #include "window/panneaufiche.h"
@@ -40,6 +46,9 @@ QRect Twips(int x, int y, int largeur, int hauteur)
 {
     return QRect(x / 15, y / 15, largeur / 15, hauteur / 15);
 }
+
+// The count's place; a count too long for it widens it (MontrerSomme).
+const QRect PlaceSomme = Twips(1170, 4920, 375, 255);
 
 QFont Police(const QString &famille, qreal points, bool gras = false, bool italique = false)
 {
@@ -163,7 +172,7 @@ void FrmMain::Construire()
     placer(lblCount_, "lblCount", placeCompte);
     lblCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSomme_ = new QLabel(QStringLiteral("---"), fond_);
-    placer(lblSomme_, "lblSomme", Twips(1170, 4920, 375, 255));
+    placer(lblSomme_, "lblSomme", PlaceSomme);
     for (QLabel *l : {lblCount_, lblSomme_}) {
         l->setFont(petitGras);
         Couleurs(l, QColor(0x00, 0x00, 0xFF), Qt::white);
@@ -198,11 +207,17 @@ void FrmMain::Construire()
     modele_ = new ModeleArbre(arbre_, this);
     TreeGeneriques_->setModel(modele_);
 
-    ListGeneriques_ = new QListWidget(fond_);
+    // A view over the hits' names: a listing of every entry costs the rows
+    // painted, not one item per hit.
+    ListGeneriques_ = new QListView(fond_);
     placer(ListGeneriques_, "ListGeneriques", travail);
     ListGeneriques_->setFont(Police(QStringLiteral("Tahoma"), 9, true));
     ListGeneriques_->setAccessibleName(QStringLiteral(u"Résultats de la recherche"));
     ListGeneriques_->setUniformItemSizes(true);
+    ListGeneriques_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListGeneriques_->setSelectionMode(QAbstractItemView::SingleSelection);
+    modeleListe_ = new ModeleListe(this);
+    ListGeneriques_->setModel(modeleListe_);
     ListGeneriques_->hide();
 
     TextGenerique_ = new TexteFiche(fond_);
@@ -344,6 +359,18 @@ void FrmMain::Form_Load()
     lblCopyright_->setText(lblCopyright_->text() + QString::number(QDate::currentDate().year()));
 }
 
+void FrmMain::MontrerSomme(const QString &texte)
+{
+    lblSomme_->setText(texte);
+    // A short count keeps the label's own width; a longer one takes the
+    // free room to its right, up to the work area.
+    const int libre = ListGeneriques_->x() - lblSomme_->x();
+    const int besoin = lblSomme_->fontMetrics().horizontalAdvance(texte) + std::max(0, lblSomme_->indent())
+                       + 2 * (lblSomme_->margin() + lblSomme_->frameWidth());
+    lblSomme_->resize(std::clamp(besoin, PlaceSomme.width(), std::max(PlaceSomme.width(), libre)),
+                      lblSomme_->height());
+}
+
 void FrmMain::RefreshStatus(const QString &status, const Variant *laDate)
 {
     if (laDate) {
@@ -404,17 +431,16 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
         const int touche = static_cast<QKeyEvent *>(evenement)->key();
         if (touche == Qt::Key_Escape) {
             // As a right press does: the keyboard's way back to the tree.
-            TreeGeneriques_->setVisible(true);
-            lblSomme_->setText(QStringLiteral("---"));
-            ListGeneriques_->setVisible(false);
+            FermerListe();
             TreeGeneriques_->setFocus();
             return true;
         }
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
             // The line the keyboard is on is the one read out, selected or
             // not (tabbing into the list selects none).
-            if (QListWidgetItem *courant = ListGeneriques_->currentItem())
-                courant->setSelected(true);
+            const QModelIndex courant = ListGeneriques_->currentIndex();
+            if (courant.isValid())
+                ListGeneriques_->selectionModel()->select(courant, QItemSelectionModel::ClearAndSelect);
             ListGeneriques_DblClick();
             return true;
         }

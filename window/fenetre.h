@@ -9,12 +9,15 @@
 #pragma once
 
 #include <functional>
+#include <future>
+#include <optional>
 
 #include <QMainWindow>
 #include <QString>
 
 #include "model/collection.h"
 #include "tree/arbre.h"
+#include "tree/collation.h"
 #include "tree/vues.h"
 #include "window/barreprogression.h"
 
@@ -25,7 +28,7 @@ class QDropEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QMouseEvent;
 class QPlainTextEdit;
@@ -39,6 +42,7 @@ class BarreEtat;
 class Image;
 class ImageCliquable;
 class ModeleArbre;
+class ModeleListe;
 
 class FrmMain : public QMainWindow, private CoteFenetre {
     Q_OBJECT
@@ -110,6 +114,12 @@ private:
     void Recherche_Click();
     bool ListGeneriques_MouseDown(QMouseEvent *evenement);
     QString TexteCherche() const;
+    void TrierNomsEnFond();
+    void OublierNoms();
+    // The tree back in place of the list, the count "---".
+    void FermerListe();
+    // The count's caption, whole however many digits it has.
+    void MontrerSomme(const QString &texte);
 
     // What a build asks of the window.
     void Statut(const QString &texte) override;
@@ -146,11 +156,16 @@ private:
     QComboBox *Recherche_ = nullptr;
     QLineEdit *txtRecherche_ = nullptr;
     QTreeView *TreeGeneriques_ = nullptr;
-    QListWidget *ListGeneriques_ = nullptr;
+    QListView *ListGeneriques_ = nullptr;
     QPlainTextEdit *TextGenerique_ = nullptr;
     QProgressBar *ProgressBar_ = nullptr;
     BarreEtat *barreEtat_ = nullptr;
     ModeleArbre *modele_ = nullptr;
+    ModeleListe *modeleListe_ = nullptr;
+    // The entries by display name: sorted on another thread after each
+    // load, taken at the collection's first listing.
+    std::optional<NomsTries> ordre_;
+    std::future<NomsTries> ordreEnCours_;
     BarreProgression progression_;
 };
 

@@ -97,10 +97,10 @@ void FrmMain::ListGeneriques_DblClick()
 {
     // No item selected: nothing, even when an entry without a key would
     // answer to the empty text.
-    const QList<QListWidgetItem *> choisis = ListGeneriques_->selectedItems();
+    const QModelIndexList choisis = ListGeneriques_->selectionModel()->selectedIndexes();
     if (choisis.isEmpty())
         return;
-    const int index = IndexDeNom(collection_, choisis.constFirst()->text());
+    const int index = IndexDeNom(collection_, choisis.constFirst().data().toString());
     if (index < 0)
         return;
     MontrerFiche(index);

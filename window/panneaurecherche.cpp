@@ -2,11 +2,14 @@
 // selecting the next hit in the tree ("Fichier") or listing every hit.
 #include <algorithm>
 
+#include <malloc.h>
+
+#include <QCollator>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QTreeView>
 
@@ -14,11 +17,38 @@
 #include "search/recherche.h"
 #include "tree/collation.h"
 #include "window/fenetre.h"
+#include "window/modeleliste.h"
 
 namespace tirlou {
 
 // The search text lower-cased, accented capitals too, as the fields are.
 QString FrmMain::TexteCherche() const { return Minuscules(txtRecherche_->text()); }
+
+// The names of a newly loaded collection are sorted away from the window,
+// on a thread of their own, while the user looks at the tree; the sort reads
+// a copy of them, never the collection.
+void FrmMain::TrierNomsEnFond()
+{
+    try {
+        ordreEnCours_ = std::async(std::launch::async, [n = LireNoms(collection_)]() mutable {
+            Trier(n, NouvelleCollation());
+            // The sort keys were on this thread's own heap, which the window
+            // never reuses: its free pages, and the other heaps' free ones,
+            // go back to the system.
+            malloc_trim(0);
+            return n;
+        });
+    } catch (const std::system_error &) {
+        ordreEnCours_ = {}; // no thread: the first listing sorts
+    }
+}
+
+// Before a load: the old names go (a sort still running is waited for).
+void FrmMain::OublierNoms()
+{
+    ordre_.reset();
+    ordreEnCours_ = {};
+}
 
 bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
 {
@@ -67,20 +97,15 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
         return true;
     }
     TreeGeneriques_->setVisible(false);
-    ListGeneriques_->clear();
+    // The collection's names are sorted once per load; each listing takes
+    // its hits out of that order.
+    if (!ordre_)
+        ordre_ = ordreEnCours_.valid() ? ordreEnCours_.get() : TrierEntrees(collection_);
+    modeleListe_->Remplir(NomsDesEntrees(*ordre_, touches));
     ListGeneriques_->setVisible(true);
-    QStringList noms;
-    noms.reserve(touches.size());
-    for (int i : touches) {
-        // A hit without a key has no display name: no line.
-        if (const auto nom = NomAffiche(collection_.Generiques[i].NomFichier))
-            noms.append(*nom);
-    }
-    TrierNoms(noms);
-    ListGeneriques_->addItems(noms);
     RetenirListe();
-    const QString nombre = QString::number(ListGeneriques_->count());
-    lblSomme_->setText(nombre);
+    const QString nombre = QString::number(modeleListe_->Nombre());
+    MontrerSomme(nombre);
     RefreshStatus(nombre + QStringLiteral(u" éléments sélectionnés."));
     return true;
 }
@@ -91,9 +116,7 @@ void FrmMain::txtRecherche_Change()
     p.setColor(QPalette::Base, txtRecherche_->text().isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
     txtRecherche_->setPalette(p);
     Recherche_Index_ = -1;
-    ListGeneriques_->setVisible(false);
-    lblSomme_->setText(QStringLiteral("---"));
-    TreeGeneriques_->setVisible(true);
+    FermerListe();
 }
 
 void FrmMain::Recherche_Click() { Recherche_Index_ = -1; }
@@ -102,10 +125,15 @@ bool FrmMain::ListGeneriques_MouseDown(QMouseEvent *evenement)
 {
     if (evenement->button() != Qt::RightButton)
         return false;
-    TreeGeneriques_->setVisible(true);
-    lblSomme_->setText(QStringLiteral("---"));
-    ListGeneriques_->setVisible(false);
+    FermerListe();
     return true;
+}
+
+void FrmMain::FermerListe()
+{
+    TreeGeneriques_->setVisible(true);
+    MontrerSomme(QStringLiteral("---"));
+    ListGeneriques_->setVisible(false);
 }
 
 } // namespace tirlou
