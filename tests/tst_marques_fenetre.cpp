@@ -6,7 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -57,10 +57,11 @@ QPlainTextEdit *Texte(Fenetre &w) { return w.Ctrl<QPlainTextEdit>("TextGenerique
 
 void OuvrirDeLaListe(Fenetre &w, const QString &nom)
 {
-    auto *liste = w.Ctrl<QListWidget>("ListGeneriques");
-    const QList<QListWidgetItem *> items = liste->findItems(nom, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    const QPoint ou = liste->visualItemRect(items[0]).center();
+    auto *liste = w.Ctrl<QListView>("ListGeneriques");
+    const QModelIndexList lignes = liste->model()->match(liste->model()->index(0, 0), Qt::DisplayRole, nom, -1,
+                                                         Qt::MatchExactly);
+    QCOMPARE(lignes.size(), 1);
+    const QPoint ou = liste->visualRect(lignes[0]).center();
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ou);
     QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ou);
     QVERIFY(Texte(w)->isVisible());
@@ -162,7 +163,7 @@ void TestMarquesFenetre::marquesEtF3()
 
     QTest::keyClick(t, Qt::Key_Escape);
     QVERIFY(!t->isVisible());
-    QVERIFY(w.Ctrl<QListWidget>("ListGeneriques")->isVisible());
+    QVERIFY(w.Ctrl<QListView>("ListGeneriques")->isVisible());
 }
 
 // Opened from the tree, or with no mark to show, the sheet has no mark and
@@ -179,7 +180,7 @@ void TestMarquesFenetre::rienSansListe()
     QTest::keyClick(t, Qt::Key_Escape);
 
     // The tree behind the list: the same sheet from a node is not marked.
-    QTest::mouseClick(w.Ctrl<QListWidget>("ListGeneriques")->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w.Ctrl<QListView>("ListGeneriques")->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
     w.DoubleCliquer(S(u"soleil"));
     QVERIFY(t->isVisible());
@@ -195,7 +196,7 @@ void TestMarquesFenetre::rienSansListe()
     Chercher(w, 2, S(u"été"));
     w.Ctrl<QLineEdit>("txtRecherche")->setText(S(u"ombre"));
     w.Ctrl<QTreeView>("TreeGeneriques")->setVisible(false);
-    w.Ctrl<QListWidget>("ListGeneriques")->setVisible(true);
+    w.Ctrl<QListView>("ListGeneriques")->setVisible(true);
     OuvrirDeLaListe(w, S(u"Soleil"));
     QVERIFY(Marques(*t->document()).isEmpty());
 }

@@ -15,7 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -87,12 +87,13 @@ int main(int argc, char *argv[])
     QTest::keyClick(texte, Qt::Key_Return);
     ok = Enregistrer(fenetre, nom("recherche")) && ok;
 
-    auto *liste = fenetre.findChild<QListWidget *>(QStringLiteral("ListGeneriques"));
+    auto *liste = fenetre.findChild<QListView *>(QStringLiteral("ListGeneriques"));
+    const QAbstractItemModel *lignes = liste->model();
     // The listed song with the most matches, for a sheet with several marks.
     int rang = 0;
     qsizetype plus = 0;
-    for (int i = 0; i < liste->count(); ++i) {
-        const int index = IndexDeNom(fenetre.Donnees(), liste->item(i)->text());
+    for (int i = 0; i < lignes->rowCount(); ++i) {
+        const int index = IndexDeNom(fenetre.Donnees(), lignes->index(i, 0).data().toString());
         const qsizetype n = index < 0 ? 0 : MarquesFiche(fenetre.Donnees().Generiques[index], QStringView(u"soleil"), ModeParoles).size();
         if (n > plus) {
             plus = n;
@@ -100,7 +101,7 @@ int main(int argc, char *argv[])
         }
     }
     liste->setFocus();
-    liste->setCurrentRow(rang);
+    liste->setCurrentIndex(lignes->index(rang, 0));
     QTest::keyClick(liste, Qt::Key_Return);
     QTest::keyClick(fenetre.findChild<QWidget *>(QStringLiteral("TextGenerique")), Qt::Key_F3);
     ok = Enregistrer(fenetre, nom("fiche-marquee")) && ok;
