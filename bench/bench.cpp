@@ -66,7 +66,7 @@ int Memoire(const QString &chemin)
     Collection c;
     ChargerFichier(c, chemin, SansProgression());
     std::printf("%ld\n", banc::Kio("VmHWM:") - avant);
-    return c.DernierGenerique >= 0 ? 0 : 1;
+    return c.DernierGenerique() >= 0 ? 0 : 1;
 }
 
 int Mesurer(const QString &chemin, int repetitions, const QString &programme)
@@ -155,7 +155,7 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
 
     Ligne("sheets of all entries", Secondes([&] {
               qsizetype n = 0;
-              for (int i = 0; i <= c.DernierGenerique; ++i)
+              for (int i = 0; i <= c.DernierGenerique(); ++i)
                   n += FicheTexte(c, i).size();
               volatile qsizetype v = n;
               (void)v;

@@ -30,7 +30,7 @@ QString Chercher(const Collection &c, QByteArrayView chaine, int mode)
     const QVector<int> touches = Touches(c, chaine, mode, SansProgression());
     int avant = -1;
     for (int i : touches) {
-        if (i <= avant || i > c.DernierGenerique)
+        if (i <= avant || i > c.DernierGenerique())
             return QStringLiteral("search mode %1: hit %2 after %3").arg(mode).arg(i).arg(avant);
         avant = i;
     }
@@ -45,10 +45,10 @@ QString Chercher(const Collection &c, QByteArrayView chaine, int mode)
 
 QString Parcourir(const Collection &c, QByteArrayView chaine)
 {
-    if (c.Generiques.size() != c.DernierGenerique + 1 || c.Titres.size() != c.DernierTitre + 1)
+    if (c.Generiques.size() != c.DernierGenerique() + 1 || c.Titres.size() != c.DernierTitre() + 1)
         return QStringLiteral("tables not of their last index + 1");
     TexteVersion(c.VersionBase, c.LaDate);
-    TexteTotal(c.DernierGenerique);
+    TexteTotal(c.DernierGenerique());
 
     Arbre arbre;
     BrancherTiroirs(arbre);
@@ -66,7 +66,7 @@ QString Parcourir(const Collection &c, QByteArrayView chaine)
     if (!(erreur = Noeuds(arbre)).isEmpty())
         return QStringLiteral("news view: ") + erreur;
 
-    for (int i = 0; i <= c.DernierGenerique; ++i) {
+    for (int i = 0; i <= c.DernierGenerique(); ++i) {
         if (!FicheTexte(c, i).contains(u"Site web d'origine -> "))
             return QStringLiteral("sheet %1 without its last block").arg(i);
         // A key in lower case is found again from its display name, at its

@@ -59,10 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     Collection c;
     const RapportLecture r = LireCollection(c, octets, SansProgression());
     Verifier(r.Ouvert && r.Position >= 0 && r.Position <= octets.size());
-    Verifier(c.Generiques.size() == c.DernierGenerique + 1);
-    Verifier(c.Titres.size() == c.DernierTitre + 1);
-    Rogner(c.Titres, c.DernierTitre, octets.size() / PlusPetitTitre + 1);
-    Rogner(c.Generiques, c.DernierGenerique, octets.size() / PlusPetitGenerique + 1);
+    Verifier(c.Generiques.size() == c.DernierGenerique() + 1);
+    Verifier(c.Titres.size() == c.DernierTitre() + 1);
+    Rogner(c.Titres, c.DernierTitre(), octets.size() / PlusPetitTitre + 1);
+    Rogner(c.Generiques, c.DernierGenerique(), octets.size() / PlusPetitGenerique + 1);
 
     // A short text from the input: its last bytes, as many as its first
     // byte says (1 to 4), lower-cased as the search panel does.

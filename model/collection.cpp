@@ -69,7 +69,7 @@ int IndexDeNom(const Collection &c, QStringView nom)
     if (!Encoder1252(nom, cle))
         return -1;
     cle = Minuscules1252(cle);
-    const int dernier = c.DernierGenerique;
+    const int dernier = c.DernierGenerique();
     for (int i = 0; i <= dernier; ++i)
         if (c.Generiques[i].NomFichier == cle)
             return i;

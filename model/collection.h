@@ -140,9 +140,9 @@ struct Collection {
     QList<QByteArray> Morceaux;
     Table<Titre> Titres;
     Table<Generique> Generiques;
-    // Last valid indexes; -1 when the table is empty.
-    int DernierTitre = -1;
-    int DernierGenerique = -1;
+    // Last valid indexes, from the tables themselves; -1 when a table is empty.
+    int DernierTitre() const { return int(Titres.size()) - 1; }
+    int DernierGenerique() const { return int(Generiques.size()) - 1; }
     // Version and date of the collection, shown beside the tree. Before the
     // first load the version is 1 and the date empty.
     qint16 VersionBase = 1;

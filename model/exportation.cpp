@@ -302,8 +302,8 @@ void ExporterJson(const Collection &c, const RapportLecture &r, const Ecriture &
     EntierJson(o, "version", c.VersionBase);
     o.Cle("date");
     VariantJson(o, c.LaDate);
-    EntierJson(o, "dernierGenerique", c.DernierGenerique);
-    EntierJson(o, "dernierTitre", c.DernierTitre);
+    EntierJson(o, "dernierGenerique", c.DernierGenerique());
+    EntierJson(o, "dernierTitre", c.DernierTitre());
     o.Fermer('}');
     o.ALaLigne();
     o.Cle("lecture");

@@ -317,10 +317,10 @@ RapportLecture Lire(Collection &c, Source &source, Progression &progression)
     const qint16 version = l.Entier16();
     c.LaDate = l.LireVariant();
     // An index the file does not hold stays -1: the table stays empty.
-    const qint16 dernierGenerique = l.Entier16();
-    c.DernierGenerique = l.Rapport().Cause == Arret::Aucun ? DernierIndex(dernierGenerique) : -1;
-    const qint16 dernierTitre = l.Entier16();
-    c.DernierTitre = l.Rapport().Cause == Arret::Aucun ? DernierIndex(dernierTitre) : -1;
+    const qint16 luGenerique = l.Entier16();
+    const int dernierGenerique = l.Rapport().Cause == Arret::Aucun ? DernierIndex(luGenerique) : -1;
+    const qint16 luTitre = l.Entier16();
+    const int dernierTitre = l.Rapport().Cause == Arret::Aucun ? DernierIndex(luTitre) : -1;
 
     // Only the records the file holds are stored: once reading has stopped,
     // every later record is empty, and a header may announce 32,768 of them
@@ -330,14 +330,14 @@ RapportLecture Lire(Collection &c, Source &source, Progression &progression)
     const auto place = [&](qsizetype plusPetit) {
         return qsizetype(std::max<qint64>(0, source.Plafond() - l.Position()) / plusPetit + 1);
     };
-    c.Titres = Table<Titre>(c.DernierTitre + 1, place(PlusPetitTitre));
-    for (int i = 0; i <= c.DernierTitre && !l.Arrete(); ++i)
+    c.Titres = Table<Titre>(dernierTitre + 1, place(PlusPetitTitre));
+    for (int i = 0; i <= c.DernierTitre() && !l.Arrete(); ++i)
         LireTitre(l, c.Titres.Ecrire(i));
 
-    progression.Maximum(c.DernierGenerique + 1);
-    c.Generiques = Table<Generique>(c.DernierGenerique + 1, place(PlusPetitGenerique));
+    progression.Maximum(dernierGenerique + 1);
+    c.Generiques = Table<Generique>(dernierGenerique + 1, place(PlusPetitGenerique));
     int lus = 0;
-    for (; lus <= c.DernierGenerique; ++lus) {
+    for (; lus <= c.DernierGenerique(); ++lus) {
         if (!l.Arrete())
             LireGenerique(l, c.Generiques.Ecrire(lus));
         progression.Valeur(lus + 1);
@@ -409,8 +409,6 @@ void ViderCollection(Collection &c)
     c.Generiques = Table<Generique>();
     c.Octets = QByteArray();
     c.Morceaux = QList<QByteArray>();
-    c.DernierTitre = -1;
-    c.DernierGenerique = -1;
 }
 
 FichierOuvert OuvrirFichier(const QByteArray &nomLocal)

@@ -241,7 +241,7 @@ private:
 int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mode,
                Progression &progression)
 {
-    const int dernier = c.DernierGenerique;
+    const int dernier = c.DernierGenerique();
     progression.Valeur(0);
     progression.Maximum(dernier + 1);
     progression.Visible(true);
@@ -275,7 +275,7 @@ int Rechercher(const Collection &c, QStringView chaine, int position, int mode,
 
 QVector<int> Touches(const Collection &c, QByteArrayView chaine, int mode, Progression &progression)
 {
-    const int dernier = c.DernierGenerique;
+    const int dernier = c.DernierGenerique();
     progression.Valeur(0);
     progression.Maximum(dernier + 1);
     progression.Visible(true);

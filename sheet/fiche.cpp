@@ -165,7 +165,7 @@ QString FicheTexte(const Generique &g, PlacesFiche &places)
 
 QString FicheTexte(const Collection &c, int index)
 {
-    if (index < 0 || index > c.DernierGenerique)
+    if (index < 0 || index > c.DernierGenerique())
         return {};
     return FicheTexte(c.Generiques[index]);
 }

@@ -244,7 +244,7 @@ void TestChargement::memeFichierDeuxFois()
     const QStringList premier = Etat(w.f().Noeuds());
     w.Charger(chemin);
     QCOMPARE(Etat(w.f().Noeuds()), premier);
-    QCOMPARE(w.f().Donnees().DernierGenerique, 5);
+    QCOMPARE(w.f().Donnees().DernierGenerique(), 5);
 }
 
 void TestChargement::vueGardeeAuRechargement()

@@ -113,7 +113,7 @@ private slots:
 
         QCOMPARE(r.Raison, raison);
         QCOMPARE(r.Ouvert, raison == Echec::Aucun);
-        QCOMPARE(c.DernierGenerique, entrees - 1);
+        QCOMPARE(c.DernierGenerique(), entrees - 1);
         QCOMPARE(c.Generiques.size(), entrees);
         if (!r.Ouvert) {
             QCOMPARE(c.VersionBase, qint16(0));
@@ -178,7 +178,7 @@ private slots:
         QVERIFY(!r.Ouvert);
         QCOMPARE(r.Raison, Echec::Memoire);
         QCOMPARE(TexteEchec(r.Raison), QStringLiteral(u"mémoire insuffisante"));
-        QCOMPARE(c.DernierGenerique, -1);
+        QCOMPARE(c.DernierGenerique(), -1);
         QVERIFY(c.Generiques.isEmpty());
         QVERIFY(c.Morceaux.isEmpty());
         QCOMPARE(c.VersionBase, qint16(0));

@@ -69,7 +69,7 @@ void TestClavier::rienDeChoisiApresChargement()
         else
             w.f().ChargerFichierDemande(chemin);
         // THEN the tree has the focus and shows its rows, none selected,
-        QCOMPARE(w.f().Donnees().DernierGenerique, 5);
+        QCOMPARE(w.f().Donnees().DernierGenerique(), 5);
         QCOMPARE(QApplication::focusWidget(), arbre);
         QVERIFY(arbre->model()->rowCount() > 0);
         QCOMPARE(w.f().Noeuds().SelectedItem(), -1);

@@ -107,11 +107,11 @@ private slots:
                 const auto dernier = [&](int ou) {
                     return std::max(-1, int(qFromLittleEndian<qint16>(abime.constData() + ou)));
                 };
-                QCOMPARE(c.DernierGenerique, dernier(12));
-                QCOMPARE(c.DernierTitre, dernier(14));
+                QCOMPARE(c.DernierGenerique(), dernier(12));
+                QCOMPARE(c.DernierTitre(), dernier(14));
             }
-            QCOMPARE(c.Generiques.size(), c.DernierGenerique + 1);
-            QCOMPARE(c.Titres.size(), c.DernierTitre + 1);
+            QCOMPARE(c.Generiques.size(), c.DernierGenerique() + 1);
+            QCOMPARE(c.Titres.size(), c.DernierTitre() + 1);
 
             Arbre arbre;
             BrancherTiroirs(arbre);
@@ -126,11 +126,11 @@ private slots:
             AfficherInformations(arbre, c);
             QCOMPARE(arbre[arbre.Racines().first()].Key, QStringLiteral("Racine"));
 
-            for (int i = 0; i <= c.DernierGenerique; ++i)
+            for (int i = 0; i <= c.DernierGenerique(); ++i)
                 QVERIFY(FicheTexte(c, i).contains(QStringLiteral("Site web d'origine -> ")));
             for (int mode = ModeFichier; mode <= ModeEditeur; ++mode)
                 for (int i : Touches(c, QByteArrayView("e"), mode, SansProgression()))
-                    QVERIFY(i >= 0 && i <= c.DernierGenerique);
+                    QVERIFY(i >= 0 && i <= c.DernierGenerique());
         }
         // The damage does reach the reader's stops, not only harmless bytes.
         QVERIFY(arretes > 1000);

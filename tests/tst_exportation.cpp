@@ -186,7 +186,7 @@ void TestExportation::allerRetour()
     const QJsonObject j = Json(c, r);
     const QJsonObject entete = j[u"entete"].toObject();
     QCOMPARE(entete[u"version"].toInt(), int(c.VersionBase));
-    QCOMPARE(entete[u"dernierGenerique"].toInt(), c.DernierGenerique);
+    QCOMPARE(entete[u"dernierGenerique"].toInt(), c.DernierGenerique());
     QCOMPARE(j[u"lecture"][u"complete"].toBool(), r.Cause == Arret::Aucun);
     QCOMPARE(qint64(j[u"lecture"][u"octet"].toDouble()), r.Position);
 
@@ -205,8 +205,8 @@ void TestExportation::allerRetour()
     for (qsizetype i = 0; i < generiques.size(); ++i)
         QCOMPARE(Textes(generiques[i]), Textes(c.Generiques[i]));
 
-    if (!refaisable || r.Cause != Arret::Aucun || generiques.size() != c.DernierGenerique + 1
-        || titres.size() != c.DernierTitre + 1)
+    if (!refaisable || r.Cause != Arret::Aucun || generiques.size() != c.DernierGenerique() + 1
+        || titres.size() != c.DernierTitre() + 1)
         return;
     QByteArray refait = Fichier(c.VersionBase, VariantDe(entete[u"date"].toObject()), titres, generiques);
     QCOMPARE(refait.size(), r.Position);

@@ -307,7 +307,6 @@ void TestFiche::indexHorsCollection()
 {
     Collection c;
     c.Generiques = {FicheDeBase(), Modifie([](Generique &g) { g.Intitule = "autre"; })};
-    c.DernierGenerique = 1;
     COMPARER_TEXTE(FicheTexte(c, 1), FicheTexte(c.Generiques[1]));
     QVERIFY(FicheTexte(c, 1).contains(QStringLiteral("AUTRE")));
     QVERIFY(FicheTexte(c, -1).isEmpty());

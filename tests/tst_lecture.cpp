@@ -390,8 +390,8 @@ void TestLecture::collectionVide()
     QCOMPARE(int(c.LaDate.Type), typeDate);
     if (typeDate == VarDate)
         QCOMPARE(c.LaDate.Nombre, 37003.0);
-    QCOMPARE(c.DernierGenerique, -1);
-    QCOMPARE(c.DernierTitre, -1);
+    QCOMPARE(c.DernierGenerique(), -1);
+    QCOMPARE(c.DernierTitre(), -1);
     QVERIFY(c.Generiques.isEmpty());
     QVERIFY(c.Titres.isEmpty());
 }
@@ -414,7 +414,7 @@ void TestLecture::ficheMinimaleDe85Octets()
     const RapportLecture r = Lire(c, octets);
     QCOMPARE(r.Cause, Arret::Aucun);
     QCOMPARE(r.Position, 16 + 2 * 85);
-    QCOMPARE(c.DernierGenerique, 1);
+    QCOMPARE(c.DernierGenerique(), 1);
     QCOMPARE(c.Generiques.size(), 2);
     QCOMPARE_ENREG(kChampsGenerique, g, c.Generiques[0]);
     QCOMPARE_ENREG(kChampsGenerique, h, c.Generiques[1]);
@@ -471,8 +471,8 @@ void TestLecture::allerRetourDeChaqueChamp()
     QCOMPARE(r.Position, p.octets.size());
     QCOMPARE(c.VersionBase, p.version);
     QCOMPARE(RenduVariant(c.LaDate), RenduVariant(p.date));
-    QCOMPARE(c.DernierTitre, 1);
-    QCOMPARE(c.DernierGenerique, 2);
+    QCOMPARE(c.DernierTitre(), 1);
+    QCOMPARE(c.DernierGenerique(), 2);
     QCOMPARE(c.Titres.size(), 2);
     QCOMPARE(c.Generiques.size(), 3);
     for (int i = 0; i < 2; ++i)
@@ -552,19 +552,19 @@ void TestLecture::troncatureAChaqueLongueur()
                      == RenduVariant(longueur >= champDate.fin ? p.date : Variant()),
                  ici.constData());
         if (longueur >= champDernierTitre.fin) {
-            QCOMPARE(c.DernierGenerique, 2);
-            QCOMPARE(c.DernierTitre, 1);
+            QCOMPARE(c.DernierGenerique(), 2);
+            QCOMPARE(c.DernierTitre(), 1);
         } else {
             // A last index the file does not hold fully is -1; one that
             // it holds, in a header cut short, may be kept or not.
             if (longueur < champDernierGenerique.fin)
-                QVERIFY2(c.DernierGenerique == -1, ici.constData());
+                QVERIFY2(c.DernierGenerique() == -1, ici.constData());
             else
-                QVERIFY2(c.DernierGenerique == -1 || c.DernierGenerique == 2, ici.constData());
-            QVERIFY2(c.DernierTitre == -1, ici.constData());
+                QVERIFY2(c.DernierGenerique() == -1 || c.DernierGenerique() == 2, ici.constData());
+            QVERIFY2(c.DernierTitre() == -1, ici.constData());
         }
-        QVERIFY2(c.Generiques.size() == c.DernierGenerique + 1, ici.constData());
-        QVERIFY2(c.Titres.size() == c.DernierTitre + 1, ici.constData());
+        QVERIFY2(c.Generiques.size() == c.DernierGenerique() + 1, ici.constData());
+        QVERIFY2(c.Titres.size() == c.DernierTitre() + 1, ici.constData());
 
         // Every field the file holds whole reads back; every other one is
         // empty, the one the file ends in included.
@@ -595,9 +595,9 @@ void TestLecture::enTeteDe32767FichesDansUnPetitFichier()
     const RapportLecture r = Lire(c, octets);
     QCOMPARE(r.Cause, Arret::FinPrematuree);
     QCOMPARE(r.Position, 20);
-    QCOMPARE(c.DernierGenerique, 32766);
+    QCOMPARE(c.DernierGenerique(), 32766);
     QCOMPARE(c.Generiques.size(), 32767);
-    QCOMPARE(c.DernierTitre, -1);
+    QCOMPARE(c.DernierTitre(), -1);
     QCOMPARE(c.Generiques[0].NomFichier, QByteArray("ab"));
     Generique premiere = kGeneriqueVide;
     premiere.NomFichier = "ab";
@@ -640,8 +640,8 @@ void TestLecture::derniersIndexDeLEnTete()
             EcrivainWzk().EnTete(1, Variant::Date(37003), x.generiques, x.titres).Octets();
         Collection c;
         const RapportLecture r = Lire(c, octets);
-        QCOMPARE(c.DernierGenerique, x.attenduG);
-        QCOMPARE(c.DernierTitre, x.attenduT);
+        QCOMPARE(c.DernierGenerique(), x.attenduG);
+        QCOMPARE(c.DernierTitre(), x.attenduT);
         QCOMPARE(c.Generiques.size(), x.attenduG + 1);
         QCOMPARE(c.Titres.size(), x.attenduT + 1);
         if (x.attenduG < 0 && x.attenduT < 0) {
@@ -677,7 +677,7 @@ void TestLecture::typeDeVariantInconnu()
     const RapportLecture r = Lire(c, f.octets);
     QCOMPARE(r.Cause, Arret::Illisible);
     QCOMPARE(r.Position, f.position);
-    QCOMPARE(c.DernierGenerique, 1);
+    QCOMPARE(c.DernierGenerique(), 1);
     QCOMPARE(c.Generiques.size(), 2);
 
     // The key before it is read; the variant and everything after it is empty.
@@ -703,8 +703,8 @@ void TestLecture::typeDeVariantInconnuDansLEnTete()
     QCOMPARE(r.Position, 2);
     QCOMPARE(c.VersionBase, qint16(4));
     QCOMPARE(int(c.LaDate.Type), int(VarVide));
-    QCOMPARE(c.DernierGenerique, -1);
-    QCOMPARE(c.DernierTitre, -1);
+    QCOMPARE(c.DernierGenerique(), -1);
+    QCOMPARE(c.DernierTitre(), -1);
     QVERIFY(c.Generiques.isEmpty());
     QVERIFY(c.Titres.isEmpty());
 }
@@ -902,8 +902,8 @@ void TestLecture::fichierAbsent()
 
     r = ChargerFichier(c, dir.filePath(nom), SansProgression());
     QVERIFY(!r.Ouvert);
-    QCOMPARE(c.DernierGenerique, -1);
-    QCOMPARE(c.DernierTitre, -1);
+    QCOMPARE(c.DernierGenerique(), -1);
+    QCOMPARE(c.DernierTitre(), -1);
     QVERIFY(c.Generiques.isEmpty());
     QVERIFY(c.Titres.isEmpty());
     QCOMPARE(c.VersionBase, qint16(0));
@@ -943,8 +943,8 @@ void TestLecture::secondChargementRemplaceLePremier()
     Collection c;
     QCOMPARE(Lire(c, grand.octets).Cause, Arret::Aucun);
     QCOMPARE(Lire(c, petit.octets).Cause, Arret::Aucun);
-    QCOMPARE(c.DernierTitre, 0);
-    QCOMPARE(c.DernierGenerique, 1);
+    QCOMPARE(c.DernierTitre(), 0);
+    QCOMPARE(c.DernierGenerique(), 1);
     QCOMPARE(c.Titres.size(), 1);
     QCOMPARE(c.Generiques.size(), 2);
     QCOMPARE(c.VersionBase, petit.version);

@@ -146,7 +146,6 @@ void TestMarques::marques()
     // An entry the search does not take has no mark.
     Collection c;
     c.Generiques = {g};
-    c.DernierGenerique = 0;
     if (Rechercher(c, chaine, -1, mode, SansProgression()) != 0)
         QVERIFY(marques.isEmpty());
 }

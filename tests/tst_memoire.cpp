@@ -222,8 +222,8 @@ private slots:
               qint64(c.Titres.size() + c.Generiques.size()), borne);
         // The tables answer for every announced index, but only the records
         // the file holds take memory.
-        QCOMPARE(c.Titres.size(), c.DernierTitre + 1);
-        QCOMPARE(c.Generiques.size(), c.DernierGenerique + 1);
+        QCOMPARE(c.Titres.size(), c.DernierTitre() + 1);
+        QCOMPARE(c.Generiques.size(), c.DernierGenerique() + 1);
         QVERIFY(c.Titres.Stockes() <= octets.size() / PlusPetitTitre + 1);
         QVERIFY(c.Generiques.Stockes() <= octets.size() / PlusPetitGenerique + 1);
         // Nothing a length field or a record count says is allocated beyond

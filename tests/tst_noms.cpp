@@ -28,7 +28,6 @@ Collection AvecCles(const QList<QByteArray> &cles)
         g.NomFichier = k;
         c.Generiques.append(g);
     }
-    c.DernierGenerique = int(c.Generiques.size()) - 1;
     return c;
 }
 
@@ -150,7 +149,7 @@ void TestNoms::indexDeNom()
 void TestNoms::indexDeNomSansCollection()
 {
     const Collection c;
-    QCOMPARE(c.DernierGenerique, -1);
+    QCOMPARE(c.DernierGenerique(), -1);
     for (const QString &nom : {QString(), S(u"abc"), S(u"Été")})
         QCOMPARE(IndexDeNom(c, nom), -1);
 
@@ -344,14 +343,14 @@ void TestNoms::etiquettesApresChargement()
     QCOMPARE(LireCollection(c, Fichier(3, Variant::Date(37003), {}, fiches), SansProgression()).Cause,
              Arret::Aucun);
     QCOMPARE(TexteVersion(c.VersionBase, c.LaDate), S(u"Version : 3 (22/04/2001)"));
-    QCOMPARE(TexteTotal(c.DernierGenerique), S(u"Total : 1234"));
+    QCOMPARE(TexteTotal(c.DernierGenerique()), S(u"Total : 1234"));
     QCOMPARE(IndexDeNom(c, S(u"Fiche1233")), 1233);
 
     // Then one that holds no entry.
     QCOMPARE(LireCollection(c, Fichier(4, Variant::Date(37004), {}, {}), SansProgression()).Cause,
              Arret::Aucun);
     QCOMPARE(TexteVersion(c.VersionBase, c.LaDate), S(u"Version : 4 (23/04/2001)"));
-    QCOMPARE(TexteTotal(c.DernierGenerique), S(u"Total : 0"));
+    QCOMPARE(TexteTotal(c.DernierGenerique()), S(u"Total : 0"));
     QCOMPARE(IndexDeNom(c, S(u"Fiche0")), -1);
 }
 

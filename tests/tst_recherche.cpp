@@ -64,7 +64,6 @@ Collection Faire(const QVector<Generique> &generiques)
 {
     Collection c;
     c.Generiques = generiques;
-    c.DernierGenerique = int(generiques.size()) - 1;
     return c;
 }
 
@@ -77,7 +76,7 @@ int Chercher(const Collection &c, const QByteArray &chaine, int position, int mo
 QList<int> Toutes(const Collection &c, const QByteArray &chaine, int mode)
 {
     QList<int> r;
-    for (int i = Chercher(c, chaine, -1, mode); i >= 0 && i <= c.DernierGenerique;
+    for (int i = Chercher(c, chaine, -1, mode); i >= 0 && i <= c.DernierGenerique();
          i = Chercher(c, chaine, i, mode)) {
         if (!r.isEmpty() && i <= r.last()) {
             r << -999; // not increasing: would loop
@@ -106,7 +105,7 @@ QByteArray Champ(const Generique &g, int mode)
 
 int Reference(const Collection &c, const QByteArray &chaine, int position, int mode)
 {
-    const int dernier = c.DernierGenerique;
+    const int dernier = c.DernierGenerique();
     QByteArray prepare;
     int i = position;
     for (;;) {
@@ -527,13 +526,13 @@ void TestRecherche::commeLaReference()
                 chaine = Minuscules1252(chaine);
 
             // Every start, and the chained calls that collect all hits.
-            for (int p = -1; p <= c.DernierGenerique + 1; ++p) {
+            for (int p = -1; p <= c.DernierGenerique() + 1; ++p) {
                 const int attendu = Reference(c, chaine, p, mode);
                 const int obtenu = Chercher(c, chaine, p, mode);
                 if (obtenu != attendu) {
-                    const int montre = obtenu >= 0 && obtenu <= c.DernierGenerique ? obtenu
+                    const int montre = obtenu >= 0 && obtenu <= c.DernierGenerique() ? obtenu
                                                                                    : attendu;
-                    const QByteArray f = montre >= 0 && montre <= c.DernierGenerique
+                    const QByteArray f = montre >= 0 && montre <= c.DernierGenerique()
                                              ? Champ(c.Generiques[montre], std::min(mode, 6))
                                              : QByteArray();
                     QFAIL(qPrintable(QStringLiteral("mode %1, position %2, needle %3 (%4 bytes): "
@@ -548,7 +547,7 @@ void TestRecherche::commeLaReference()
                                          .arg(f.size())));
                 }
                 ++comparaisons;
-                if (attendu >= 0 && attendu <= c.DernierGenerique)
+                if (attendu >= 0 && attendu <= c.DernierGenerique())
                     ++touches;
             }
             // The one-pass listing and the match places say the same.

@@ -72,8 +72,8 @@ private slots:
         QVERIFY2(r.Ouvert, qPrintable(fichier));
         QCOMPARE(int(r.Cause), cause);
         QCOMPARE(r.Position, position);
-        QCOMPARE(c.DernierTitre, dernierTitre);
-        QCOMPARE(c.DernierGenerique, dernierGenerique);
+        QCOMPARE(c.DernierTitre(), dernierTitre);
+        QCOMPARE(c.DernierGenerique(), dernierGenerique);
         if (dernierGenerique >= 0)
             QCOMPARE(c.Generiques[0].NomFichier, premiereCle);
         // The last entry's credits come after every stop in these files (and
@@ -150,7 +150,7 @@ private slots:
         Collection c;
         const RapportLecture r = ChargerFichier(c, Corpus(QStringLiteral("valeurs-abimees.wzk")), SansProgression());
         QCOMPARE(int(r.Cause), int(Arret::Aucun));
-        QCOMPARE(c.DernierGenerique, 1);
+        QCOMPARE(c.DernierGenerique(), 1);
 
         Arbre arbre;
         TrierArbre(arbre, c, vue, false, SansProgression());
@@ -186,8 +186,8 @@ private slots:
         const Variant date = c.LaDate;
         const RapportLecture r = ChargerFichier(c, chemin, SansProgression());
         QVERIFY(!r.Ouvert);
-        QCOMPARE(c.DernierGenerique, -1);
-        QCOMPARE(c.DernierTitre, -1);
+        QCOMPARE(c.DernierGenerique(), -1);
+        QCOMPARE(c.DernierTitre(), -1);
         QVERIFY(c.Generiques.isEmpty() && c.Titres.isEmpty());
         QCOMPARE(c.VersionBase, qint16(0));
         QCOMPARE(c.LaDate.Nombre, date.Nombre);

@@ -52,7 +52,7 @@ bool OuverturesMontrees(Fenetre &w)
 QList<int> EntreesOuvrables(const Collection &c, const Arbre &alphabetique)
 {
     QList<int> sortie;
-    for (int i = 0; i <= c.DernierGenerique; ++i) {
+    for (int i = 0; i <= c.DernierGenerique(); ++i) {
         const TexteEmprunte &cle = c.Generiques[i].NomFichier;
         const auto nom = NomAffiche(cle);
         if (nom && Minuscules1252(cle) == cle && IndexDeNom(c, *nom) == i
@@ -92,10 +92,10 @@ private slots:
         Fenetre w;
         w.Charger(chemin);
         QCOMPARE(w.Dialogues(), 1);
-        QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), TexteTotal(lu.DernierGenerique));
+        QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), TexteTotal(lu.DernierGenerique()));
         QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), TexteVersion(lu.VersionBase, lu.LaDate));
-        QCOMPARE(w.f().Donnees().DernierGenerique, lu.DernierGenerique);
-        QCOMPARE(w.f().Donnees().DernierTitre, lu.DernierTitre);
+        QCOMPARE(w.f().Donnees().DernierGenerique(), lu.DernierGenerique());
+        QCOMPARE(w.f().Donnees().DernierTitre(), lu.DernierTitre());
 
         // Every view, then its second level where it has one.
         auto *visu = w.Ctrl<QComboBox>("Visu");

@@ -542,7 +542,6 @@ void TestVues::journal()
 
     Collection c = Classees();
     c.Generiques << Faire({}, {{.cle = u"", .lettre = 3}, {.cle = u"perdu", .titre = 5}}).Generiques;
-    c.DernierGenerique = int(c.Generiques.size()) - 1;
     Arbre a;
     Journal j;
     TrierArbre(a, c, vue, secondTri, j, j);
@@ -611,7 +610,6 @@ void TestVues::reconstruction()
     Collection c = Alphabet();
     for (const Generique &g : Classees().Generiques)
         c.Generiques << g;
-    c.DernierGenerique = int(c.Generiques.size()) - 1;
 
     Arbre neuf;
     TrierArbre(neuf, c, vue, secondTri, SansProgression());

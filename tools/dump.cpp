@@ -78,9 +78,9 @@ void Avertir(const RapportLecture &r)
 
 void Liste(const Collection &c)
 {
-    QString s = TexteVersion(c.VersionBase, c.LaDate) + u'\n' + TexteTotal(c.DernierGenerique)
+    QString s = TexteVersion(c.VersionBase, c.LaDate) + u'\n' + TexteTotal(c.DernierGenerique())
                 + u'\n';
-    for (int i = 0; i <= c.DernierGenerique; ++i) {
+    for (int i = 0; i <= c.DernierGenerique(); ++i) {
         const Generique &g = c.Generiques[i];
         s += QString::number(i) + u'\t' + Decoder1252(g.NomFichier) + u'\t'
              + NomAffiche(g.NomFichier).value_or(QString()) + u'\n';
@@ -179,7 +179,7 @@ int main(int argc, char **argv)
         Liste(c);
         break;
     case Fiche:
-        if (numero < 0 || numero > c.DernierGenerique)
+        if (numero < 0 || numero > c.DernierGenerique())
             return Usage("N hors des entrées de la collection");
         Ecrire(stdout, FicheTexte(c, numero));
         break;

@@ -45,7 +45,7 @@ void Basculer(Arbre &arbre, const Collection &c, int visu, Progression &progress
         return;
     fenetre.Statut(ouvrir ? QStringLiteral("Expansion de l'arborescence...")
                           : QStringLiteral("Contraction de l'arborescence..."));
-    progression.Maximum(c.DernierTitre + (ouvrir ? 29 : 28));
+    progression.Maximum(c.DernierTitre() + (ouvrir ? 29 : 28));
     progression.Valeur(0);
     progression.Visible(true);
 
@@ -57,7 +57,7 @@ void Basculer(Arbre &arbre, const Collection &c, int visu, Progression &progress
         progression.Valeur(++valeur);
     };
     regler(CleRacine, false);
-    for (int t = 0; t <= c.DernierTitre; ++t)
+    for (int t = 0; t <= c.DernierTitre(); ++t)
         regler(PrefixeTitre + Decoder1252(c.Titres[t].Nom), ouvrir);
     for (char16_t l = u'A'; l <= u'Z'; ++l)
         regler(QString(QChar(l)), ouvrir);

@@ -40,8 +40,8 @@ int AjouterTiroir(Arbre &arbre, int parent, const QString &cle, const QString &t
 void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progression)
 {
     // The node each title's entries go under, found once per title.
-    QVector<int> noeudTitre(c.DernierTitre + 1, -1);
-    for (int t = 0; t <= c.DernierTitre; ++t) {
+    QVector<int> noeudTitre(c.DernierTitre() + 1, -1);
+    for (int t = 0; t <= c.DernierTitre(); ++t) {
         const TexteEmprunte &nom = c.Titres[t].Nom;
         const QString lettre = LettreDeTitre(nom);
         const int l = AjouterTiroir(arbre, racine, lettre, lettre);
@@ -55,11 +55,11 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
     // The letter node of each Lettre value, made on first use.
     std::array<int, 256> noeudLettre;
     noeudLettre.fill(-2);
-    for (int i = 0; i <= c.DernierGenerique; ++i) {
+    for (int i = 0; i <= c.DernierGenerique(); ++i) {
         const Generique &g = c.Generiques[i];
         if (g.IndexTitre > 0) {
             // A title index past the table names no title node: no place.
-            if (g.IndexTitre - 1 <= c.DernierTitre)
+            if (g.IndexTitre - 1 <= c.DernierTitre())
                 AjouterEntree(arbre, noeudTitre[g.IndexTitre - 1], g);
         } else {
             int &l = noeudLettre[g.Lettre];
@@ -152,8 +152,8 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
     if (vue < VueAlphabetique || vue > VueChaine)
         return;
     arbre.Clear();
-    arbre.Reserver(c.DernierGenerique + c.DernierTitre + 64);
-    progression.Maximum(c.DernierGenerique);
+    arbre.Reserver(c.DernierGenerique() + c.DernierTitre() + 64);
+    progression.Maximum(c.DernierGenerique());
     progression.Valeur(0);
     progression.Visible(true);
     fenetre.Statut(QStringLiteral("Tri en cours..."));
@@ -164,7 +164,7 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
     if (vue == VueAlphabetique) {
         VueAlpha(arbre, c, racine, progression);
     } else {
-        for (int i = 0; i <= c.DernierGenerique; ++i) {
+        for (int i = 0; i <= c.DernierGenerique(); ++i) {
             const Generique &g = c.Generiques[i];
             // Bonus entries have neither a year nor a channel of their own.
             if (vue != VueGenre && g.Genre == 6)
@@ -194,7 +194,7 @@ void AfficherInformations(Arbre &arbre, const Collection &c)
         arbre.SetBold(n, true);
         arbre.SetSorted(n, true);
     }
-    const int dernier = c.DernierGenerique;
+    const int dernier = c.DernierGenerique();
     for (int i = 0; i <= dernier; ++i) {
         const Generique &g = c.Generiques[i];
         if (g.Etat != 1 && g.Etat != 2)

@@ -132,14 +132,12 @@ void FrmMain::ChargerBase()
     // would stay on screen while the file is read.
     Reconstruire([this] { arbre_.Clear(); });
     TreeGeneriques_->viewport()->repaint();
-    collection_.DernierGenerique = -1;
-    collection_.DernierTitre = -1;
-    RefreshStatus(QStringLiteral("Chargement en cours..."));
-
     // The old collection goes before the new file is read, so that a
     // reload takes no more memory than a load.
     OublierNoms();
     ViderCollection(collection_);
+    RefreshStatus(QStringLiteral("Chargement en cours..."));
+
     FichierOuvert fichier = OuvrirCollection(Fichier_);
     // The bar is on screen from 0 before the first byte is read, gets its
     // maximum once the titles are read, and moves one step per entry.

@@ -345,8 +345,6 @@ void FrmMain::Form_Load()
 {
     setWindowTitle(QStringLiteral("Version ") + TexteVersionProgramme());
     Recherche_Index_ = -1;
-    collection_.DernierGenerique = -1;
-    collection_.DernierTitre = -1;
     collection_.VersionBase = 1;
     Visu_->addItems({QStringLiteral(u"Alphabétique"), QStringLiteral("Genre"), QStringLiteral(u"Année"),
                      QStringLiteral(u"Chaîne")});
@@ -375,7 +373,7 @@ void FrmMain::RefreshStatus(const QString &status, const Variant *laDate)
 {
     if (laDate) {
         lblVersion_->setText(TexteVersion(collection_.VersionBase, *laDate));
-        lblTotal_->setText(TexteTotal(collection_.DernierGenerique));
+        lblTotal_->setText(TexteTotal(collection_.DernierGenerique()));
     }
     barreEtat_->Afficher(status);
 }
