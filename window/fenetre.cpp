@@ -33,6 +33,7 @@
 #include "window/images.h"
 #include "window/modelearbre.h"
 #include "window/modeleliste.h"
+#include "window/plantravail.h"
 #include "window/synchroarbre.h"
 #include "window/ouverture.h"
 #include "window/panneaufiche.h"
@@ -231,6 +232,7 @@ void FrmMain::Construire()
     TextGenerique_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextGenerique_->setAcceptDrops(false);
     TextGenerique_->hide();
+    plan_ = std::make_unique<PlanTravail>(*TreeGeneriques_, *ListGeneriques_, *TextGenerique_);
 
     // The left column.
     const QFont arial = Police(QStringLiteral("Arial"), 8.25);
@@ -430,7 +432,7 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
         if (touche == Qt::Key_Escape) {
             // As a right press does: the keyboard's way back to the tree.
             FermerListe();
-            TreeGeneriques_->setFocus();
+            plan_->DonnerFocus();
             return true;
         }
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
@@ -514,12 +516,7 @@ void FrmMain::Commandes(bool deroulerContracter, bool chkTriVisible)
 // Escape still closes the sheet and the list's keys still work.
 void FrmMain::Focus()
 {
-    if (TextGenerique_->isVisible())
-        TextGenerique_->setFocus();
-    else if (ListGeneriques_->isVisible())
-        ListGeneriques_->setFocus();
-    else
-        TreeGeneriques_->setFocus();
+    plan_->DonnerFocus();
 }
 
 } // namespace tirlou

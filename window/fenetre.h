@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <future>
 #include <optional>
 
@@ -42,6 +43,7 @@ class BarreEtat;
 class Image;
 class ImageCliquable;
 class ModeleArbre;
+class PlanTravail;
 class ModeleListe;
 
 class FrmMain : public QMainWindow, private CoteFenetre {
@@ -162,6 +164,8 @@ private:
     BarreEtat *barreEtat_ = nullptr;
     ModeleArbre *modele_ = nullptr;
     ModeleListe *modeleListe_ = nullptr;
+    // What lies in front in the work area, and who gets the keyboard.
+    std::unique_ptr<PlanTravail> plan_;
     // The entries by display name: sorted on another thread after each
     // load, taken at the collection's first listing.
     std::optional<NomsTries> ordre_;

@@ -9,6 +9,7 @@
 
 #include "tree/navigation.h"
 #include "window/fenetre.h"
+#include "window/plantravail.h"
 #include "window/modelearbre.h"
 
 namespace tirlou {
@@ -18,7 +19,7 @@ namespace tirlou {
 // end, instead of once per node.
 void FrmMain::Reconstruire(const std::function<void()> &construire)
 {
-    TreeGeneriques_->setVisible(true);
+    plan_->MontrerArbre();
     modele_->DebutReconstruction();
     construire();
     modele_->FinReconstruction();

@@ -15,6 +15,7 @@
 #include "sheet/fiche.h"
 #include "sheet/marques.h"
 #include "window/fenetre.h"
+#include "window/plantravail.h"
 #include "window/panneaufiche.h"
 
 namespace tirlou {
@@ -158,12 +159,10 @@ bool FrmMain::MarqueSuivante()
 // The list, when shown, stays behind the sheet and comes back when it closes.
 void FrmMain::MontrerFiche(int index)
 {
-    TextGenerique_->setVisible(true);
     TextGenerique_->setPlainText(FicheTexte(collection_, index));
     TextGenerique_->moveCursor(QTextCursor::Start);
     TextGenerique_->verticalScrollBar()->setValue(0);
-    TreeGeneriques_->setVisible(false);
-    TextGenerique_->setFocus();
+    plan_->MontrerFiche();
 }
 
 bool FrmMain::TextGenerique_KeyDown(QKeyEvent *evenement)
@@ -191,12 +190,7 @@ bool FrmMain::TextGenerique_MouseDown(QMouseEvent *evenement)
 
 void FrmMain::FermerFiche()
 {
-    TreeGeneriques_->setVisible(true);
-    TextGenerique_->setVisible(false);
-    if (ListGeneriques_->isVisible())
-        ListGeneriques_->setFocus();
-    else
-        TreeGeneriques_->setFocus();
+    plan_->FermerFiche();
 }
 
 } // namespace tirlou

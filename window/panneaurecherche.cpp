@@ -17,6 +17,7 @@
 #include "search/recherche.h"
 #include "tree/collation.h"
 #include "window/fenetre.h"
+#include "window/plantravail.h"
 #include "window/modeleliste.h"
 
 namespace tirlou {
@@ -96,13 +97,12 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
         rienTrouve();
         return true;
     }
-    TreeGeneriques_->setVisible(false);
     // The collection's names are sorted once per load; each listing takes
     // its hits out of that order.
     if (!ordre_)
         ordre_ = ordreEnCours_.valid() ? ordreEnCours_.get() : TrierEntrees(collection_);
     modeleListe_->Remplir(NomsDesEntrees(*ordre_, touches));
-    ListGeneriques_->setVisible(true);
+    plan_->MontrerListe();
     RetenirListe();
     const QString nombre = QString::number(modeleListe_->Nombre());
     MontrerSomme(nombre);
@@ -131,9 +131,8 @@ bool FrmMain::ListGeneriques_MouseDown(QMouseEvent *evenement)
 
 void FrmMain::FermerListe()
 {
-    TreeGeneriques_->setVisible(true);
+    plan_->FermerListe();
     MontrerSomme(QStringLiteral("---"));
-    ListGeneriques_->setVisible(false);
 }
 
 } // namespace tirlou
