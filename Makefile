@@ -17,7 +17,7 @@ PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n \
           xvfb xauth x11-utils \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
           lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin \
-          python3 python3-jsonschema
+          python3 python3-jsonschema clang-format
 
 .PHONY: run test build deps clean package
 

@@ -87,9 +87,11 @@ QString EnFrancais(const QString &erreur)
 {
     const QString option = erreur.section(u'\'', 1, 1);
     if (erreur.startsWith(QLatin1String("Missing value after")))
-        return QStringLiteral(u"valeur manquante après « %1 »").arg(QFile::decodeName(option.toLatin1()));
+        return QStringLiteral(u"valeur manquante après « %1 »")
+            .arg(QFile::decodeName(option.toLatin1()));
     if (erreur.startsWith(QLatin1String("Unexpected value after")))
-        return QStringLiteral(u"valeur inattendue après « %1 »").arg(QFile::decodeName(option.toLatin1()));
+        return QStringLiteral(u"valeur inattendue après « %1 »")
+            .arg(QFile::decodeName(option.toLatin1()));
     return erreur;
 }
 
@@ -132,10 +134,11 @@ int main(int argc, char *argv[])
     OptionsDeQt(lecteur);
     if (!lecteur.parse(mots)) {
         const QStringList inconnues = lecteur.unknownOptionNames();
-        const QString erreur = inconnues.isEmpty()
-            ? EnFrancais(lecteur.errorText())
-            : QStringLiteral(u"option inconnue « %1 »")
-                  .arg(QFile::decodeName(TelleQueDonnee(mots, inconnues.constFirst()).toLatin1()));
+        const QString erreur =
+            inconnues.isEmpty() ? EnFrancais(lecteur.errorText())
+                                : QStringLiteral(u"option inconnue « %1 »")
+                                      .arg(QFile::decodeName(
+                                          TelleQueDonnee(mots, inconnues.constFirst()).toLatin1()));
         Ecrire(stderr, QStringLiteral(u"tirlou : %1\n\n").arg(erreur) + Usage());
         return 2;
     }
@@ -176,6 +179,7 @@ int main(int argc, char *argv[])
     tirlou::FrmMain fenetre;
     fenetre.show();
     if (!fichier.isEmpty())
-        QTimer::singleShot(0, &fenetre, [&fenetre, fichier] { fenetre.ChargerFichierDemande(fichier); });
+        QTimer::singleShot(0, &fenetre,
+                           [&fenetre, fichier] { fenetre.ChargerFichierDemande(fichier); });
     return application.exec();
 }

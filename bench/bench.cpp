@@ -77,22 +77,28 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
                 "%d cores\n\n",
                 taille / 1e6, repetitions, QThread::idealThreadCount());
 
-    g_octets = Secondes([&] {
-        QFile f(chemin);
-        f.open(QIODevice::ReadOnly);
-        volatile qsizetype n = f.readAll().size();
-        (void)n;
-    }, repetitions);
+    g_octets = Secondes(
+        [&] {
+            QFile f(chemin);
+            f.open(QIODevice::ReadOnly);
+            volatile qsizetype n = f.readAll().size();
+            (void)n;
+        },
+        repetitions);
     Ligne("read the bytes", g_octets);
 
     // Each load into a new collection, as at the first opening; they are
     // all freed after the timing.
     {
         std::vector<std::unique_ptr<Collection>> chargees;
-        Ligne("load (read and decode)", Secondes([&] {
-                  chargees.push_back(std::make_unique<Collection>());
-                  ChargerFichier(*chargees.back(), chemin, SansProgression());
-              }, repetitions), "<= 2x");
+        Ligne("load (read and decode)",
+              Secondes(
+                  [&] {
+                      chargees.push_back(std::make_unique<Collection>());
+                      ChargerFichier(*chargees.back(), chemin, SansProgression());
+                  },
+                  repetitions),
+              "<= 2x");
     }
     Collection c;
     ChargerFichier(c, chemin, SansProgression());
@@ -106,44 +112,60 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
             if (vue == 0 && second)
                 continue;
             const QByteArray nom = QByteArray(kVues[vue]) + (second ? " + second level" : "");
-            Ligne(nom.constData(), Secondes([&] {
-                      TrierArbre(arbre, c, vue, second, SansProgression());
-                      for (int r : arbre.Racines())
-                          arbre.Enfants(r);
-                  }, repetitions), "<= 1x");
-            Ligne((nom + ", every group sorted").constData(), Secondes([&] {
-                      TrierArbre(arbre, c, vue, second, SansProgression());
-                      Parcourir(arbre, arbre.Racines());
-                  }, repetitions));
+            Ligne(nom.constData(),
+                  Secondes(
+                      [&] {
+                          TrierArbre(arbre, c, vue, second, SansProgression());
+                          for (int r : arbre.Racines())
+                              arbre.Enfants(r);
+                      },
+                      repetitions),
+                  "<= 1x");
+            Ligne((nom + ", every group sorted").constData(),
+                  Secondes(
+                      [&] {
+                          TrierArbre(arbre, c, vue, second, SansProgression());
+                          Parcourir(arbre, arbre.Racines());
+                      },
+                      repetitions));
         }
-    Ligne("news view", Secondes([&] {
-              AfficherInformations(arbre, c);
-              Parcourir(arbre, arbre.Racines());
-          }, repetitions), "<= 1x");
+    Ligne("news view",
+          Secondes(
+              [&] {
+                  AfficherInformations(arbre, c);
+                  Parcourir(arbre, arbre.Racines());
+              },
+              repetitions),
+          "<= 1x");
     TrierArbre(arbre, c, 0, false, SansProgression());
     Parcourir(arbre, arbre.Racines());
-    Ligne("expand all (alphabetical)", Secondes([&] {
-              ToutContracter(arbre, c, 0, SansProgression(), SansFenetre());
-              ToutDerouler(arbre, c, 0, SansProgression(), SansFenetre());
-          }, repetitions));
+    Ligne("expand all (alphabetical)",
+          Secondes(
+              [&] {
+                  ToutContracter(arbre, c, 0, SansProgression(), SansFenetre());
+                  ToutDerouler(arbre, c, 0, SansProgression(), SansFenetre());
+              },
+              repetitions));
 
-    static const char *const kChamps[] = {"Fichier", "Titre", "Paroles", "Interprete",
-                                          "Auteur", "Compositeur", "Editeur"};
+    static const char *const kChamps[] = {"Fichier", "Titre",       "Paroles", "Interprete",
+                                          "Auteur",  "Compositeur", "Editeur"};
     // A word most lyrics hold (the search stops early in each entry) and one
     // no field holds (every byte of the field is scanned, as grep does).
     double paroles = 0;
     for (const QByteArray &aiguille : {QByteArray("soleil"), QByteArray("xylophone")})
-    for (int mode = 0; mode <= ModeEditeur; ++mode) {
-        qsizetype touches = 0;
-        const double s = Secondes([&] {
-            touches = Touches(c, QByteArrayView(aiguille), mode, SansProgression()).size();
-        }, repetitions);
-        if (mode == ModeParoles)
-            paroles = s;
-        const QByteArray nom = "search \"" + aiguille + "\" in " + kChamps[mode] + " ("
-                               + QByteArray::number(touches) + " hits)";
-        Ligne(nom.constData(), s);
-    }
+        for (int mode = 0; mode <= ModeEditeur; ++mode) {
+            qsizetype touches = 0;
+            const double s = Secondes(
+                [&] {
+                    touches = Touches(c, QByteArrayView(aiguille), mode, SansProgression()).size();
+                },
+                repetitions);
+            if (mode == ModeParoles)
+                paroles = s;
+            const QByteArray nom = "search \"" + aiguille + "\" in " + kChamps[mode] + " ("
+                                   + QByteArray::number(touches) + " hits)";
+            Ligne(nom.constData(), s);
+        }
 
     // The same lyrics as a text file, one entry a line, for grep.
     const QString texte = dossier.filePath(QStringLiteral("paroles.txt"));
@@ -153,36 +175,44 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
     std::printf("%-44s %9.2f     (target <= 0.33)\n\n", "lyrics search xylophone / grep",
                 paroles / grep);
 
-    Ligne("sheets of all entries", Secondes([&] {
-              qsizetype n = 0;
-              for (int i = 0; i <= c.DernierGenerique(); ++i)
-                  n += FicheTexte(c, i).size();
-              volatile qsizetype v = n;
-              (void)v;
-          }, repetitions));
+    Ligne("sheets of all entries", Secondes(
+                                       [&] {
+                                           qsizetype n = 0;
+                                           for (int i = 0; i <= c.DernierGenerique(); ++i)
+                                               n += FicheTexte(c, i).size();
+                                           volatile qsizetype v = n;
+                                           (void)v;
+                                       },
+                                       repetitions));
 
     // The exports, against a load timed here beside them. They are handed
     // on a megabyte at a time, as tirlou-dump writes them to its output;
     // here the blocks are only counted.
     {
-        const double charge = Secondes([&] {
-            Collection x;
-            ChargerFichier(x, chemin, SansProgression());
-        }, repetitions);
+        const double charge = Secondes(
+            [&] {
+                Collection x;
+                ChargerFichier(x, chemin, SansProgression());
+            },
+            repetitions);
         const RapportLecture lu = ChargerFichier(c, chemin, SansProgression());
         qsizetype taille = 0;
         const auto compter = [&](QByteArrayView bloc) { taille += bloc.size(); };
-        const double json = Secondes([&] {
-            taille = 0;
-            ExporterJson(c, lu, compter);
-        }, repetitions);
+        const double json = Secondes(
+            [&] {
+                taille = 0;
+                ExporterJson(c, lu, compter);
+            },
+            repetitions);
         Ligne("export JSON", json);
         std::printf("%-44s %9.2f     (target <= 3), %.1f MB written\n", "export JSON / load",
                     json / charge, double(taille) / 1e6);
-        const double csv = Secondes([&] {
-            taille = 0;
-            ExporterCsv(c, compter);
-        }, repetitions);
+        const double csv = Secondes(
+            [&] {
+                taille = 0;
+                ExporterCsv(c, compter);
+            },
+            repetitions);
         Ligne("export CSV", csv);
         std::printf("%-44s %9.2f     %.1f MB written\n\n", "export CSV / load", csv / charge,
                     double(taille) / 1e6);

@@ -97,10 +97,12 @@ void Figure(const char *cle, double s, const char *unite = "", double u = 0, con
 // Texts of the lyrics search and their hit counts, nearest to each wanted count.
 QStringList TextesRecherche(const Collection &c)
 {
-    const char16_t *mots[] = {u"soleil", u"dragon", u"lune", u"robot", u"trésor", u"magie", u"vent",
-                              u"mer", u"et", u"le", u"la", u"un", u"des", u"pour", u"ciel", u"nuit"};
-    const char16_t *seuls[] = {u"étoile", u"rêve", u"héros", u"aventure", u"voyage", u"lumière", u"jour",
-                               u"ami", u"force", u"espace", u"planète", u"galaxie", u"combat", u"liberté"};
+    const char16_t *mots[] = {u"soleil", u"dragon", u"lune", u"robot", u"trésor", u"magie",
+                              u"vent",   u"mer",    u"et",   u"le",    u"la",     u"un",
+                              u"des",    u"pour",   u"ciel", u"nuit"};
+    const char16_t *seuls[] = {u"étoile",  u"rêve",    u"héros",  u"aventure", u"voyage",
+                               u"lumière", u"jour",    u"ami",    u"force",    u"espace",
+                               u"planète", u"galaxie", u"combat", u"liberté"};
     QStringList candidats;
     for (const char16_t *a : seuls)
         candidats << QString::fromUtf16(a);
@@ -114,7 +116,8 @@ QStringList TextesRecherche(const Collection &c)
         QString meilleur;
         qsizetype ecart = 1 << 30;
         for (const QString &t : candidats) {
-            const qsizetype e = std::abs(Touches(c, QStringView(t), ModeParoles, SansProgression()).size() - voulu);
+            const qsizetype e = std::abs(
+                Touches(c, QStringView(t), ModeParoles, SansProgression()).size() - voulu);
             if (e < ecart) {
                 ecart = e;
                 meilleur = t;
@@ -184,27 +187,33 @@ int Mesurer(const QString &chemin, int repetitions)
     QTemporaryDir dossier;
 
     // Headless: the units of the ratios.
-    const double chargement = Secondes([&] {
-        Collection c;
-        ChargerFichier(c, chemin, SansProgression());
-    }, repetitions);
+    const double chargement = Secondes(
+        [&] {
+            Collection c;
+            ChargerFichier(c, chemin, SansProgression());
+        },
+        repetitions);
     Figure("headless load", chargement);
-    const double chargementVue = Secondes([&] {
-        Collection c;
-        ChargerFichier(c, chemin, SansProgression());
-        Arbre a;
-        TrierArbre(a, c, VueAlphabetique, false, SansProgression());
-        for (int r : a.Racines())
-            a.Enfants(r);
-    }, repetitions);
+    const double chargementVue = Secondes(
+        [&] {
+            Collection c;
+            ChargerFichier(c, chemin, SansProgression());
+            Arbre a;
+            TrierArbre(a, c, VueAlphabetique, false, SansProgression());
+            for (int r : a.Racines())
+                a.Enfants(r);
+        },
+        repetitions);
     Figure("headless load + alphabetical view", chargementVue);
 
     // The window: each load into a window that has shown nothing yet.
     std::unique_ptr<FrmMain> f;
-    const double fenetre = Secondes([&] {
-        f->ChargerFichierDemande(chemin);
-        PeindreEtAttendre(*f);
-    }, repetitions, [&] { f = NouvelleFenetre(); });
+    const double fenetre = Secondes(
+        [&] {
+            f->ChargerFichierDemande(chemin);
+            PeindreEtAttendre(*f);
+        },
+        repetitions, [&] { f = NouvelleFenetre(); });
     // The bridge connects to the accessibility bus once the event loop has run.
     std::printf("A\t%s\n", QAccessible::isActive() ? "on" : "off");
     Figure("window: load + alphabetical view", fenetre, "headless load + alphabetical view",
@@ -212,11 +221,29 @@ int Mesurer(const QString &chemin, int repetitions)
 
     auto *deroule = f->findChild<QPushButton *>(QStringLiteral("Expand"));
     auto *contracte = f->findChild<QPushButton *>(QStringLiteral("Collapse"));
-    Figure("window: expand all", Secondes([&] { deroule->click(); PeindreEtAttendre(*f); }, repetitions,
-                                          [&] { contracte->click(); Peindre(*f); }),
+    Figure("window: expand all",
+           Secondes(
+               [&] {
+                   deroule->click();
+                   PeindreEtAttendre(*f);
+               },
+               repetitions,
+               [&] {
+                   contracte->click();
+                   Peindre(*f);
+               }),
            "headless load", chargement, "<= 1x");
-    Figure("window: collapse all", Secondes([&] { contracte->click(); PeindreEtAttendre(*f); }, repetitions,
-                                            [&] { deroule->click(); Peindre(*f); }),
+    Figure("window: collapse all",
+           Secondes(
+               [&] {
+                   contracte->click();
+                   PeindreEtAttendre(*f);
+               },
+               repetitions,
+               [&] {
+                   deroule->click();
+                   Peindre(*f);
+               }),
            "headless load", chargement, "<= 1x");
 
     // Listing searches in the lyrics, against grep over the same lyrics.
@@ -229,32 +256,45 @@ int Mesurer(const QString &chemin, int repetitions)
     auto *liste = f->findChild<QListView *>(QStringLiteral("ListGeneriques"));
     f->findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
     for (const QString &texte : textes) {
-        const qsizetype touches = Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
+        const qsizetype touches =
+            Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
         int lignes = 0;
         const double grep = banc::SecondesGrep(texte, paroles, repetitions, &lignes);
-        const QByteArray nom = "listing \"" + texte.toUtf8() + "\" (" + QByteArray::number(touches) + " hits)";
-        const QByteArray nomGrep = "grep -c -i -F \"" + texte.toUtf8() + "\" (" + QByteArray::number(lignes)
-                                   + " lines)";
+        const QByteArray nom = "listing \"" + texte.toUtf8() + "\" (" + QByteArray::number(touches)
+                               + " hits)";
+        const QByteArray nomGrep = "grep -c -i -F \"" + texte.toUtf8() + "\" ("
+                                   + QByteArray::number(lignes) + " lines)";
         Figure(nomGrep.constData(), grep);
-        Figure(("headless " + nom).constData(), Secondes([&] {
-                   QStringList noms;
-                   for (int i : Touches(c, QStringView(texte), ModeParoles, SansProgression()))
-                       noms.append(*NomAffiche(c.Generiques[i].NomFichier));
-                   TrierNoms(noms);
-               }, repetitions), nomGrep.constData(), grep);
+        Figure(("headless " + nom).constData(),
+               Secondes(
+                   [&] {
+                       QStringList noms;
+                       for (int i : Touches(c, QStringView(texte), ModeParoles, SansProgression()))
+                           noms.append(*NomAffiche(c.Generiques[i].NomFichier));
+                       TrierNoms(noms);
+                   },
+                   repetitions),
+               nomGrep.constData(), grep);
         const char *cible = touches >= 32000 ? "<= 1.5x" : touches >= 3000 ? "<= 0.5x" : "";
-        Figure(("window: " + nom).constData(), Secondes([&] {
-                   QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")), Qt::Key_Return);
-                   PeindreEtAttendre(*f);
-               }, repetitions, [&] {
-                   // The tree back, then the text typed again.
-                   auto *saisie = f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"));
-                   saisie->clear();
-                   saisie->setText(texte);
-                   Peindre(*f);
-               }), nomGrep.constData(), grep, cible);
+        Figure(("window: " + nom).constData(),
+               Secondes(
+                   [&] {
+                       QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")),
+                                       Qt::Key_Return);
+                       PeindreEtAttendre(*f);
+                   },
+                   repetitions,
+                   [&] {
+                       // The tree back, then the text typed again.
+                       auto *saisie = f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"));
+                       saisie->clear();
+                       saisie->setText(texte);
+                       Peindre(*f);
+                   }),
+               nomGrep.constData(), grep, cible);
         if (liste->model()->rowCount() != touches)
-            std::fprintf(stderr, "the list holds %d lines for %d hits\n", int(liste->model()->rowCount()), int(touches));
+            std::fprintf(stderr, "the list holds %d lines for %d hits\n",
+                         int(liste->model()->rowCount()), int(touches));
     }
     // The collection's names are sorted at its first listing: that listing,
     // each time after a new load, beside the ones above.
@@ -262,20 +302,28 @@ int Mesurer(const QString &chemin, int repetitions)
         const QString &texte = textes.constLast();
         int lignes = 0;
         const double grep = banc::SecondesGrep(texte, paroles, repetitions, &lignes);
-        const qsizetype touches = Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
-        const QByteArray nomGrep = "grep -c -i -F \"" + texte.toUtf8() + "\" (" + QByteArray::number(lignes)
-                                   + " lines)";
-        const QByteArray nom = "window: first listing \"" + texte.toUtf8() + "\" of a load (" +
-                               QByteArray::number(touches) + " hits)";
-        Figure(nom.constData(), Secondes([&] {
-                   QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")), Qt::Key_Return);
-                   PeindreEtAttendre(*f);
-               }, repetitions, [&] {
-                   f->ChargerFichierDemande(chemin);
-                   f->findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
-                   f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"))->setText(texte);
-                   Peindre(*f);
-               }), nomGrep.constData(), grep);
+        const qsizetype touches =
+            Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
+        const QByteArray nomGrep = "grep -c -i -F \"" + texte.toUtf8() + "\" ("
+                                   + QByteArray::number(lignes) + " lines)";
+        const QByteArray nom = "window: first listing \"" + texte.toUtf8() + "\" of a load ("
+                               + QByteArray::number(touches) + " hits)";
+        Figure(nom.constData(),
+               Secondes(
+                   [&] {
+                       QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")),
+                                       Qt::Key_Return);
+                       PeindreEtAttendre(*f);
+                   },
+                   repetitions,
+                   [&] {
+                       f->ChargerFichierDemande(chemin);
+                       f->findChild<QComboBox *>(QStringLiteral("Recherche"))
+                           ->setCurrentIndex(ModeParoles);
+                       f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"))->setText(texte);
+                       Peindre(*f);
+                   }),
+               nomGrep.constData(), grep);
     }
     Figure("longest wait for input after a result was painted", g_attenteMax, "", 0, "<= 100 ms");
     return 0;
@@ -284,10 +332,10 @@ int Mesurer(const QString &chemin, int repetitions)
 // The figures of one platform, by key, in the order they came.
 struct Releve {
     QStringList cles;
-    QMap<QString, QStringList> figures;  // key -> seconds, unit, unit seconds, target
+    QMap<QString, QStringList> figures; // key -> seconds, unit, unit seconds, target
     QStringList textes;
-    QString accessibilite;               // "on" or "off"
-    QList<QStringList> memoire;          // step, resident, anonymous, peak
+    QString accessibilite; // "on" or "off"
+    QList<QStringList> memoire; // step, resident, anonymous, peak
     QString erreur;
 };
 
@@ -305,7 +353,8 @@ Releve Executer(const QString &programme, const QProcessEnvironment &env, const 
         if (l.startsWith("the "))
             std::fprintf(stderr, "%s\n", l.constData());
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        r.erreur = QStringLiteral("the measure failed: ") + QString::fromLocal8Bit(erreurs.right(300));
+        r.erreur = QStringLiteral("the measure failed: ")
+                   + QString::fromLocal8Bit(erreurs.right(300));
     for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
         QStringList champs = l.split(u'\t');
         const QString sorte = champs.takeFirst();
@@ -369,8 +418,12 @@ void Imprimer(const QStringList &noms, const QList<Releve> &releves, qint64 tail
         }
         std::printf("\n");
     }
-    const auto pic = [](const Releve &r) { return r.memoire.isEmpty() ? 0.0 : r.memoire.last()[3].toDouble() * 1024; };
-    const auto fond = [](const Releve &r) { return r.memoire.isEmpty() ? 0.0 : r.memoire.first()[1].toDouble() * 1024; };
+    const auto pic = [](const Releve &r) {
+        return r.memoire.isEmpty() ? 0.0 : r.memoire.last()[3].toDouble() * 1024;
+    };
+    const auto fond = [](const Releve &r) {
+        return r.memoire.isEmpty() ? 0.0 : r.memoire.first()[1].toDouble() * 1024;
+    };
     std::printf("%-56s", "peak resident, MB (x the file)");
     for (const Releve &r : releves)
         std::printf(" %11.1f %9.2fx", pic(r) / 1e6, pic(r) / taille);

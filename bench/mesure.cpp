@@ -70,17 +70,19 @@ double SecondesGrep(const QString &texte, const QString &chemin, int repetitions
         return 0;
     f.close();
     QByteArray sortie;
-    const double s = Secondes([&] {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-i"),
-                                         QStringLiteral("-F"), QStringLiteral("-f"), fichierMotif,
-                                         chemin});
-        p.waitForFinished(-1);
-        sortie = p.readAllStandardOutput();
-    }, repetitions);
+    const double s = Secondes(
+        [&] {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("grep"),
+                    {QStringLiteral("-c"), QStringLiteral("-i"), QStringLiteral("-F"),
+                     QStringLiteral("-f"), fichierMotif, chemin});
+            p.waitForFinished(-1);
+            sortie = p.readAllStandardOutput();
+        },
+        repetitions);
     if (lignes)
         *lignes = sortie.trimmed().toInt();
     return s;

@@ -26,6 +26,7 @@ long Kio(const char *champ);
 bool EcrireParoles(const Collection &c, const QString &chemin);
 // Runs grep -c -i -F `texte` (in Windows-1252) over `chemin` under LC_ALL=C: the best time, and
 // the number of lines it counted in `lignes`.
-double SecondesGrep(const QString &texte, const QString &chemin, int repetitions, int *lignes = nullptr);
+double SecondesGrep(const QString &texte, const QString &chemin, int repetitions,
+                    int *lignes = nullptr);
 
 } // namespace tirlou::banc

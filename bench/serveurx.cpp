@@ -44,10 +44,10 @@ void ServeurX::Arreter(QProcess &p)
 bool ServeurX::Demarrer()
 {
     // The server picks a free display and prints its number.
-    x_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                      QStringLiteral("-screen"), QStringLiteral("0"),
-                                      QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                                      QStringLiteral("tcp")});
+    x_.start(QStringLiteral("Xvfb"),
+             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+              QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+              QStringLiteral("tcp")});
     const QByteArray numero = PremiereLigne(x_);
     if (numero.isEmpty()) {
         erreur_ = QStringLiteral("Xvfb did not start (apt-get install xvfb)");
@@ -61,8 +61,9 @@ bool ServeurX::Demarrer()
     envBus.insert(QStringLiteral("XDG_RUNTIME_DIR"), dossier_.path());
     envBus.insert(QStringLiteral("DISPLAY"), affichage_);
     bus_.setProcessEnvironment(envBus);
-    bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                               QStringLiteral("--print-address=1")});
+    bus_.start(QStringLiteral("dbus-daemon"),
+               {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1")});
     adresseBus_ = QString::fromLatin1(PremiereLigne(bus_));
     if (adresseBus_.isEmpty()) {
         erreur_ = QStringLiteral("dbus-daemon did not start (apt-get install dbus)");
@@ -73,20 +74,22 @@ bool ServeurX::Demarrer()
     // starts, and Qt's bridge only looks for one that is already there.
     QProcess lanceur;
     lanceur.setProcessEnvironment(Environnement(false));
-    lanceur.start(QStringLiteral("dbus-send"), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                                QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
-                                                QStringLiteral("org.a11y.Bus.GetAddress")});
+    lanceur.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                   QStringLiteral("--dest=org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
+                   QStringLiteral("org.a11y.Bus.GetAddress")});
     if (!lanceur.waitForFinished(10000) || lanceur.exitCode() != 0) {
-        erreur_ = QStringLiteral("the accessibility bus did not start (apt-get install at-spi2-core)");
+        erreur_ = QStringLiteral(
+            "the accessibility bus did not start (apt-get install at-spi2-core)");
         return false;
     }
 
     // The window manager says it is ready by making a file.
     const QString pret = dossier_.filePath(QStringLiteral("pret"));
     gestionnaire_.setProcessEnvironment(Environnement(false));
-    gestionnaire_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable"),
-                                                    QStringLiteral("--startup"),
-                                                    QStringLiteral("touch ") + pret});
+    gestionnaire_.start(QStringLiteral("openbox"),
+                        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                         QStringLiteral("touch ") + pret});
     QDeadlineTimer limite(10000);
     while (!QFile::exists(pret) && !limite.hasExpired()
            && gestionnaire_.state() != QProcess::NotRunning)

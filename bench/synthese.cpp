@@ -22,13 +22,15 @@ struct Hasard {
 };
 
 const char16_t *const kMots[] = {
-    u"soleil", u"étoile", u"rêve", u"héros", u"aventure", u"ciel", u"mer", u"cœur",
-    u"voyage", u"lumière", u"nuit", u"jour", u"ami", u"force", u"espace", u"planète",
-    u"galaxie", u"combat", u"liberté", u"magie", u"chanson", u"enfant", u"monde", u"vent",
-    u"océan", u"forêt", u"château", u"dragon", u"robot", u"capitaine", u"fusée", u"trésor",
-    u"île", u"lune", u"feu", u"glace", u"courage", u"espoir", u"destin", u"mystère",
-    u"toujours", u"jamais", u"ensemble", u"loin", u"vite", u"haut", u"fort", u"doux",
-    u"et", u"le", u"la", u"les", u"un", u"une", u"des", u"pour", u"avec", u"dans", u"sur",
+    u"soleil",   u"étoile",    u"rêve",    u"héros",  u"aventure", u"ciel",     u"mer",
+    u"cœur",     u"voyage",    u"lumière", u"nuit",   u"jour",     u"ami",      u"force",
+    u"espace",   u"planète",   u"galaxie", u"combat", u"liberté",  u"magie",    u"chanson",
+    u"enfant",   u"monde",     u"vent",    u"océan",  u"forêt",    u"château",  u"dragon",
+    u"robot",    u"capitaine", u"fusée",   u"trésor", u"île",      u"lune",     u"feu",
+    u"glace",    u"courage",   u"espoir",  u"destin", u"mystère",  u"toujours", u"jamais",
+    u"ensemble", u"loin",      u"vite",    u"haut",   u"fort",     u"doux",     u"et",
+    u"le",       u"la",        u"les",     u"un",     u"une",      u"des",      u"pour",
+    u"avec",     u"dans",      u"sur",
 };
 constexpr int kNbMots = int(sizeof(kMots) / sizeof(kMots[0]));
 

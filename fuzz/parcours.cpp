@@ -20,7 +20,9 @@ QString Noeuds(const Arbre &arbre)
     for (int n = 0; n < arbre.Count(); ++n)
         for (int e : arbre.Enfants(n))
             if (e < 0 || e >= arbre.Count() || arbre[e].Parent != n)
-                return QStringLiteral("node %1 listed under %2, its parent is another").arg(e).arg(n);
+                return QStringLiteral("node %1 listed under %2, its parent is another")
+                    .arg(e)
+                    .arg(n);
     return {};
 }
 
@@ -37,7 +39,9 @@ QString Chercher(const Collection &c, QByteArrayView chaine, int mode)
     const int premiere = Rechercher(c, chaine, -1, mode, SansProgression());
     if (premiere != (touches.isEmpty() ? -1 : touches.first()))
         return QStringLiteral("search mode %1: first hit %2, listed first %3")
-            .arg(mode).arg(premiere).arg(touches.value(0, -1));
+            .arg(mode)
+            .arg(premiere)
+            .arg(touches.value(0, -1));
     return {};
 }
 

@@ -83,7 +83,8 @@ void Vides()
 {
     Ecrire(QStringLiteral("vide-sans-date"), ecriture::Fichier(1, Variant(), {}, {}));
     Ecrire(QStringLiteral("vide-date"), ecriture::Fichier(1, Variant::Date(38000.5), {}, {}));
-    Ecrire(QStringLiteral("titres-seuls"), ecriture::Fichier(2, Variant::Date(38000), UnTitre(), {}));
+    Ecrire(QStringLiteral("titres-seuls"),
+           ecriture::Fichier(2, Variant::Date(38000), UnTitre(), {}));
 }
 
 void Genres()
@@ -127,8 +128,8 @@ void Emissions()
 
 void Dates()
 {
-    const quint16 types[] = {VarVide, VarNull, VarEntier16, VarEntier32, VarReel32, VarReel64,
-                             VarMonnaie, VarDate, VarTexte, VarBooleen, VarOctet};
+    const quint16 types[] = {VarVide,    VarNull, VarEntier16, VarEntier32, VarReel32, VarReel64,
+                             VarMonnaie, VarDate, VarTexte,    VarBooleen,  VarOctet};
     for (quint16 type : types) {
         Generique e = Entree(type);
         e.DateFiche = Variant();
@@ -152,8 +153,9 @@ bool Exemple(const QString &chemin)
     LireCollection(c, octets, SansProgression());
     const int tranche = 4;
     for (int debut = 0; debut + tranche <= c.Generiques.size(); debut += 37)
-        Ecrire(QStringLiteral("exemple-%1").arg(debut),
-               ecriture::Fichier(c.VersionBase, c.LaDate, c.Titres, c.Generiques.mid(debut, tranche)));
+        Ecrire(
+            QStringLiteral("exemple-%1").arg(debut),
+            ecriture::Fichier(c.VersionBase, c.LaDate, c.Titres, c.Generiques.mid(debut, tranche)));
     return true;
 }
 

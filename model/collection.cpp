@@ -9,12 +9,18 @@ namespace tirlou {
 bool TypeVariantConnu(quint16 type)
 {
     switch (type) {
-    case VarVide: case VarNull: case VarEntier16: case VarEntier32: case VarReel32:
-    case VarReel64: case VarMonnaie: case VarDate: case VarTexte: case VarBooleen:
-    case VarOctet:
-        return true;
-    default:
-        return false;
+    case VarVide:
+    case VarNull:
+    case VarEntier16:
+    case VarEntier32:
+    case VarReel32:
+    case VarReel64:
+    case VarMonnaie:
+    case VarDate:
+    case VarTexte:
+    case VarBooleen:
+    case VarOctet: return true;
+    default: return false;
     }
 }
 
@@ -34,17 +40,17 @@ std::optional<QDate> JourDe(const Variant &v)
 }
 
 const std::array<QString, 7> NomsGenres = {
-    QStringLiteral("Japon"), QStringLiteral("USA"), QStringLiteral("France"),
+    QStringLiteral("Japon"),  QStringLiteral("USA"),  QStringLiteral("France"),
     QStringLiteral("Autres"), QStringLiteral("Live"), QStringLiteral("TV"),
     QStringLiteral("Bonus"),
 };
 
 const std::array<QString, 17> NomsChaines = {
-    QStringLiteral("???"),        QStringLiteral("TF1"),         QStringLiteral("Antenne 2"),
-    QStringLiteral("FR3"),        QStringLiteral("Canal +"),     QStringLiteral("La 5"),
-    QStringLiteral("M6"),         QStringLiteral("ORTF"),        QStringLiteral("Canal J"),
+    QStringLiteral("???"),         QStringLiteral("TF1"),        QStringLiteral("Antenne 2"),
+    QStringLiteral("FR3"),         QStringLiteral("Canal +"),    QStringLiteral("La 5"),
+    QStringLiteral("M6"),          QStringLiteral("ORTF"),       QStringLiteral("Canal J"),
     QStringLiteral("Canal Jimmy"), QStringLiteral("RTLTV"),      QStringLiteral("La Cinquieme"),
-    QStringLiteral("RTBF"),       QStringLiteral("TMC"),         QStringLiteral("TSR"),
+    QStringLiteral("RTBF"),        QStringLiteral("TMC"),        QStringLiteral("TSR"),
     QStringLiteral(u"Série Club"), QStringLiteral("Cartoon N."),
 };
 

@@ -4,6 +4,8 @@
 
 namespace tirlou {
 
+// Eight code points a row, 0x00 to 0xFF.
+// clang-format off
 const char16_t Unicode1252[256] = {
     0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,
     0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
@@ -38,6 +40,7 @@ const char16_t Unicode1252[256] = {
     0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
+// clang-format on
 
 namespace {
 
@@ -45,8 +48,8 @@ namespace {
 // (but '×' and '÷', which sit among them), and the four pairs of 0x80..0x9F.
 constexpr bool EstMinusculeAppariee(unsigned c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || c == 0x9A
-           || c == 0x9C || c == 0x9E || c == 0xFF;
+    return (c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || c == 0x9A || c == 0x9C
+           || c == 0x9E || c == 0xFF;
 }
 
 constexpr unsigned char MajusculeDe(unsigned c)

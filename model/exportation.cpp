@@ -8,8 +8,7 @@ namespace tirlou {
 
 namespace {
 
-template <std::size_t N>
-const QString *Dans(const std::array<QString, N> &noms, int i)
+template <std::size_t N> const QString *Dans(const std::array<QString, N> &noms, int i)
 {
     return i >= 0 && i < int(N) ? &noms[i] : nullptr;
 }
@@ -42,8 +41,7 @@ const QString *NomLettre(int lettre)
 // The further channels' names, each given to `f`: v names NomsChaines(v + 1);
 // the single 255 (or an empty list) is none, and a value naming no channel
 // is left out.
-template <class F>
-void AutresChaines(const QByteArray &autres, F f)
+template <class F> void AutresChaines(const QByteArray &autres, F f)
 {
     if (autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255))
         return;
@@ -350,12 +348,42 @@ QByteArray ExporterJson(const Collection &c, const RapportLecture &r)
 void ExporterCsv(const Collection &c, const Ecriture &ecrire)
 {
     static const char *const kColonnes[] = {
-        "index", "NomFichier", "DateFiche", "Lettre", "Genre", "GenreTexte", "Etat", "EtatTexte",
-        "IndexTitre", "Titre", "Intitule", "Paroles", "ParolesCrlf", "Complement", "AvecCredits",
-        "TypeEmission", "TypeEmissionTexte", "NomOriginal", "Jour", "Mois", "Annee",
-        "AnneeDiffusion", "NumChaine", "Chaine", "AutresChaines", "AutresChainesTextes", "Origine",
-        "NbEpisodes", "Duree", "AvecGenerique", "Interpretes", "Parolier", "Compositeur", "Editeur",
-        "DansCollection", "Volume",
+        "index",
+        "NomFichier",
+        "DateFiche",
+        "Lettre",
+        "Genre",
+        "GenreTexte",
+        "Etat",
+        "EtatTexte",
+        "IndexTitre",
+        "Titre",
+        "Intitule",
+        "Paroles",
+        "ParolesCrlf",
+        "Complement",
+        "AvecCredits",
+        "TypeEmission",
+        "TypeEmissionTexte",
+        "NomOriginal",
+        "Jour",
+        "Mois",
+        "Annee",
+        "AnneeDiffusion",
+        "NumChaine",
+        "Chaine",
+        "AutresChaines",
+        "AutresChainesTextes",
+        "Origine",
+        "NbEpisodes",
+        "Duree",
+        "AvecGenerique",
+        "Interpretes",
+        "Parolier",
+        "Compositeur",
+        "Editeur",
+        "DansCollection",
+        "Volume",
     };
     SortieUtf8 o(ecrire);
     for (const char *nom : kColonnes)
@@ -406,7 +434,8 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampNom(Dans(NomsChaines, cr.NumChaine));
         QString liste;
         for (char v : cr.AutresChaines)
-            liste += (liste.isEmpty() ? QString() : QStringLiteral(" ")) + QString::number(quint8(v));
+            liste += (liste.isEmpty() ? QString() : QStringLiteral(" "))
+                     + QString::number(quint8(v));
         o.ChampNom(liste);
         liste.clear();
         AutresChaines(cr.AutresChaines, [&](const QString &nom) {

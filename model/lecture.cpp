@@ -31,12 +31,12 @@ constexpr qint64 kPremierMorceau = 64 * KiB;
 class Source {
 public:
     explicit Source(const QByteArray &octets)
-        : debut_(octets.constData()), lus_(octets.size()), fin_(true), plafond_(octets.size())
+            : debut_(octets.constData()), lus_(octets.size()), fin_(true), plafond_(octets.size())
     {
     }
     Source(QIODevice &flux, qint64 taille, QList<QByteArray> &morceaux)
-        : flux_(&flux), morceaux_(&morceaux), taille_(taille),
-          plafond_(taille >= 0 ? taille : qint64(1) << 40)
+            : flux_(&flux), morceaux_(&morceaux), taille_(taille),
+              plafond_(taille >= 0 ? taille : qint64(1) << 40)
     {
     }
 
@@ -64,7 +64,8 @@ public:
             // past the last record are hardly read, larger as the file
             // proves long, so that a large file takes few calls.
             const qint64 bloc = std::clamp(lus_ / 4, 64 * KiB, 8 * MiB);
-            const qint64 voulu = std::min(origine_ + capacite_ - lus_, std::max(jusqua - lus_, bloc));
+            const qint64 voulu = std::min(origine_ + capacite_ - lus_,
+                                          std::max(jusqua - lus_, bloc));
             const qint64 n = flux_->read(ecrire_ + (lus_ - origine_), voulu);
             if (n <= 0)
                 fin_ = true; // the end, or an error of the device: the file ends here
@@ -98,7 +99,7 @@ private:
     const qint64 taille_ = -1;
     const char *debut_ = nullptr; // the current piece
     char *ecrire_ = nullptr;
-    qint64 origine_ = 0;          // position in the file of its first byte
+    qint64 origine_ = 0; // position in the file of its first byte
     qint64 capacite_ = 0;
     qint64 lus_ = 0;
     bool fin_ = false;
@@ -110,7 +111,7 @@ private:
 // yields the empty value.
 class Lecteur {
 public:
-    explicit Lecteur(Source &source) : source_(source) {}
+    explicit Lecteur(Source &source) : source_(source) { }
 
     const RapportLecture &Rapport() const { return rapport_; }
     bool Arrete() const { return arrete_; }
@@ -369,19 +370,14 @@ Echec EchecDe(int erreur)
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-        return Echec::Introuvable;
+    case ELOOP: return Echec::Introuvable;
     case EACCES:
-    case EPERM:
-        return Echec::AccesRefuse;
-    case ENXIO:  // a socket, or a device with nothing behind it
+    case EPERM: return Echec::AccesRefuse;
+    case ENXIO: // a socket, or a device with nothing behind it
     case ENODEV:
-    case EISDIR:
-        return Echec::PasOrdinaire;
-    case ENOMEM:
-        return Echec::Memoire;
-    default:
-        return Echec::Systeme;
+    case EISDIR: return Echec::PasOrdinaire;
+    case ENOMEM: return Echec::Memoire;
+    default: return Echec::Systeme;
     }
 }
 
@@ -424,15 +420,17 @@ FichierOuvert OuvrirFichier(const QByteArray &nomLocal)
         f.Raison = EchecDe(errno);
         return f;
     }
-    struct stat etat {};
+    struct stat etat { };
     if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        f.Raison = S_ISREG(etat.st_mode) || etat.st_mode == 0 ? EchecDe(errno) : Echec::PasOrdinaire;
+        f.Raison = S_ISREG(etat.st_mode) || etat.st_mode == 0 ? EchecDe(errno)
+                                                              : Echec::PasOrdinaire;
         ::close(fd);
         return f;
     }
     // Unbuffered: the reader reads straight into its own buffer.
     auto fichier = std::make_unique<QFile>();
-    if (!fichier->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    if (!fichier->open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                       QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         f.Raison = Echec::Systeme;
         return f;
@@ -469,7 +467,8 @@ RapportLecture LireFichier(Collection &c, FichierOuvert fichier, Progression &pr
     }
 }
 
-RapportLecture ChargerFichierLocal(Collection &c, const QByteArray &nomLocal, Progression &progression)
+RapportLecture ChargerFichierLocal(Collection &c, const QByteArray &nomLocal,
+                                   Progression &progression)
 {
     ViderCollection(c);
     return LireFichier(c, OuvrirFichier(nomLocal), progression);

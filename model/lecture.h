@@ -38,7 +38,7 @@ inline constexpr qsizetype PlusPetitTitre = 4;
 inline constexpr qsizetype PlusPetitGenerique = 68;
 
 enum class Arret {
-    Aucun,         // every announced record was read
+    Aucun, // every announced record was read
     FinPrematuree, // the file ended inside a field
     // A field could not be decoded: an unknown variant type, or a byte list
     // that cannot be right (a negative lower bound, or several dimensions
@@ -49,27 +49,27 @@ enum class Arret {
 // Why a file could not be read at all.
 enum class Echec {
     Aucun,
-    Introuvable,  // no such file, or a folder of its path missing
+    Introuvable, // no such file, or a folder of its path missing
     AccesRefuse,
     PasOrdinaire, // a folder, a FIFO, a device or a socket
-    Memoire,      // an allocation failed while reading
-    Systeme,      // any other error of the system
+    Memoire, // an allocation failed while reading
+    Systeme, // any other error of the system
 };
 
 // The reason in words, for messages: "introuvable", "accès refusé"...
 QString TexteEchec(Echec raison);
 
 struct RapportLecture {
-    bool Ouvert = false;   // the file could be opened and its bytes read
+    bool Ouvert = false; // the file could be opened and its bytes read
     Echec Raison = Echec::Aucun; // when not `Ouvert`
     Arret Cause = Arret::Aucun;
-    qint64 Position = 0;   // where reading stopped: the faulty field, or the end of the last record
+    qint64 Position = 0; // where reading stopped: the faulty field, or the end of the last record
 };
 
 // A collection file opened for reading, or why it could not be.
 struct FichierOuvert {
     std::unique_ptr<QIODevice> Flux; // read from its current position on
-    qint64 Taille = -1;              // bytes it says it holds; -1 when unknown
+    qint64 Taille = -1; // bytes it says it holds; -1 when unknown
     Echec Raison = Echec::Aucun;
 };
 
@@ -93,7 +93,8 @@ RapportLecture LireFichier(Collection &c, FichierOuvert fichier, Progression &pr
 // Opens and reads the file at `chemin` (a name Qt can hold) or at `nomLocal`
 // (any bytes). The previous collection is released before the file is opened.
 RapportLecture ChargerFichier(Collection &c, const QString &chemin, Progression &progression);
-RapportLecture ChargerFichierLocal(Collection &c, const QByteArray &nomLocal, Progression &progression);
+RapportLecture ChargerFichierLocal(Collection &c, const QByteArray &nomLocal,
+                                   Progression &progression);
 
 // Drops the tables and the bytes of `c`, their storage with them.
 void ViderCollection(Collection &c);

@@ -8,9 +8,9 @@ namespace tirlou {
 class Progression {
 public:
     virtual ~Progression() = default;
-    virtual void Maximum(int) {}
-    virtual void Valeur(int) {}
-    virtual void Visible(bool) {}
+    virtual void Maximum(int) { }
+    virtual void Valeur(int) { }
+    virtual void Visible(bool) { }
 };
 
 // An indicator that shows nothing.

@@ -16,22 +16,27 @@
 
 namespace tirlou {
 
-template <class T>
-class Table {
+template <class T> class Table {
 public:
     Table() = default;
-    Table(std::initializer_list<T> records) : stockes_(records), taille_(stockes_.size()) {}
-    Table(const QVector<T> &records) : stockes_(records), taille_(records.size()) {}
+    Table(std::initializer_list<T> records) : stockes_(records), taille_(stockes_.size()) { }
+    Table(const QVector<T> &records) : stockes_(records), taille_(records.size()) { }
     // `taille` empty records, none stored yet; room for `place` of them to be
     // written without the storage growing step by step.
-    Table(qsizetype taille, qsizetype place) : taille_(taille) { stockes_.reserve(std::min(taille, place)); }
+    Table(qsizetype taille, qsizetype place) : taille_(taille)
+    {
+        stockes_.reserve(std::min(taille, place));
+    }
 
     qsizetype size() const { return taille_; }
     bool isEmpty() const { return taille_ == 0; }
     // Records `0 .. Stockes() - 1` are kept; the others are empty.
     qsizetype Stockes() const { return stockes_.size(); }
 
-    const T &operator[](qsizetype i) const { return i >= 0 && i < stockes_.size() ? stockes_[i] : Vide(); }
+    const T &operator[](qsizetype i) const
+    {
+        return i >= 0 && i < stockes_.size() ? stockes_[i] : Vide();
+    }
     T value(qsizetype i) const { return i >= 0 && i < taille_ ? (*this)[i] : T(); }
     const T &first() const { return (*this)[0]; }
     const T &last() const { return (*this)[taille_ - 1]; }
@@ -91,7 +96,7 @@ public:
         using difference_type = qsizetype;
         using pointer = const T *;
         using reference = const T &;
-        const_iterator(const Table *t, qsizetype i) : t_(t), i_(i) {}
+        const_iterator(const Table *t, qsizetype i) : t_(t), i_(i) { }
         const T &operator*() const { return (*t_)[i_]; }
         const T *operator->() const { return &(*t_)[i_]; }
         const_iterator &operator++()

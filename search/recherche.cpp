@@ -69,7 +69,7 @@ quint64 PeutEtre(quint64 mot, quint64 c)
 // pairs (a/A, é/É, œ/Œ) differ by one bit, which one test ignores; the others
 // (ÿ/Ÿ) take two.
 struct Graphies8 {
-    quint64 bit;   // the bit they differ by, in every byte, or 0
+    quint64 bit; // the bit they differ by, in every byte, or 0
     quint64 forme; // a spelling, that bit set, in every byte
     quint64 autre; // the other spelling, when they differ by more
     bool deux;
@@ -83,8 +83,7 @@ Graphies8 FaireGraphies8(const unsigned char g[2])
     return {0, kUns * g[0], kUns * g[1], true};
 }
 
-template <bool Deux>
-quint64 Dans(const Graphies8 &g, quint64 mot)
+template <bool Deux> quint64 Dans(const Graphies8 &g, quint64 mot)
 {
     const quint64 r = PeutEtre(mot | g.bit, g.forme);
     if constexpr (Deux)
@@ -194,12 +193,11 @@ namespace {
 class Critere {
 public:
     Critere(QByteArrayView chaine, int mode)
-        : mode_(mode),
-          aiguille_(FaireAiguille(chaine)),
-          // "_" + field contains the text either inside the field, or at its
-          // very start when the text begins with "_" (the rest is then a prefix).
-          ancre_(!chaine.isEmpty() && chaine[0] == '_'),
-          suite_(FaireAiguille(ancre_ ? chaine.sliced(1) : QByteArrayView()))
+            : mode_(mode), aiguille_(FaireAiguille(chaine)),
+              // "_" + field contains the text either inside the field, or at its
+              // very start when the text begins with "_" (the rest is then a prefix).
+              ancre_(!chaine.isEmpty() && chaine[0] == '_'),
+              suite_(FaireAiguille(ancre_ ? chaine.sliced(1) : QByteArrayView()))
     {
     }
 

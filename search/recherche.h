@@ -46,7 +46,8 @@ int Rechercher(const Collection &c, QStringView chaine, int position, int mode,
 //
 // Progress: maximum = number of entries, shown when the pass starts, value =
 // index of the entry examined, hidden when it ends.
-QVector<int> Touches(const Collection &c, QByteArrayView chaine, int mode, Progression &progression);
+QVector<int> Touches(const Collection &c, QByteArrayView chaine, int mode,
+                     Progression &progression);
 QVector<int> Touches(const Collection &c, QStringView chaine, int mode, Progression &progression);
 
 // A stretch of a field's bytes.

@@ -68,7 +68,8 @@ QString Diffusion(const CreditsEmission &c)
 {
     QString s = SousTitreEmission(c.TypeEmission);
     if (!c.NomOriginal.isEmpty())
-        s += QStringLiteral("\r\n               Nom original : ") + Decoder1252(c.NomOriginal) + kFin;
+        s += QStringLiteral("\r\n               Nom original : ") + Decoder1252(c.NomOriginal)
+             + kFin;
     // A year past the 16-bit range only comes from a damaged file: no line.
     if (c.Annee != 0 && c.Annee + 1959 <= 32767)
         s += PremiereDiffusion(c);
@@ -143,7 +144,8 @@ QString FicheTexte(const Generique &g, PlacesFiche &places)
     if (!g.Complement.isEmpty())
         s += kFin + Decoder1252(g.Complement) + kFin + kSeparateur + kFin;
     if (g.AvecCredits == 1 || g.AvecGenerique == 1) {
-        s += QStringLiteral(u"\r\n                         Crédits\r\n                         =======");
+        s += QStringLiteral(
+            u"\r\n                         Crédits\r\n                         =======");
         if (g.AvecCredits == 1)
             s += Diffusion(g.Credits);
         if (g.AvecGenerique == 1)

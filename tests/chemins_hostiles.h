@@ -37,11 +37,11 @@ namespace tirlou::essai {
 using namespace tirlou::ecriture;
 
 struct CheminHostile {
-    const char *ligne;   // the row's name
-    QByteArray nom;      // the local name, in the folder
-    Echec raison;        // Echec::Aucun: the file can be read
-    qint64 position;     // where reading ends when it can be read
-    int entrees;         // entries the collection then has
+    const char *ligne; // the row's name
+    QByteArray nom; // the local name, in the folder
+    Echec raison; // Echec::Aucun: the file can be read
+    qint64 position; // where reading ends when it can be read
+    int entrees; // entries the collection then has
 };
 
 // A small valid collection: one title, two entries.
@@ -89,13 +89,15 @@ inline QList<CheminHostile> FaireChemins(const QString &dossier)
         // empty fields (4 and 68 bytes), read to byte 80 and not further.
         QFile f(QFile::decodeName(d + "creux.wzk"));
         if (f.open(QIODevice::WriteOnly) && f.resize(qint64(40) << 30))
-            t.append({"sparse 40 GiB", "creux.wzk", Echec::Aucun, 8 + PlusPetitTitre + PlusPetitGenerique, 1});
+            t.append({"sparse 40 GiB", "creux.wzk", Echec::Aucun,
+                      8 + PlusPetitTitre + PlusPetitGenerique, 1});
     }
     {
         const QByteArray c = PetiteCollection();
         QFile f(QFile::decodeName(d + "traine.wzk"));
         if (f.open(QIODevice::WriteOnly) && f.write(c) == c.size() && f.resize(qint64(3) << 30))
-            t.append({"valid collection, then 3 GiB of zeros", "traine.wzk", Echec::Aucun, c.size(), 2});
+            t.append(
+                {"valid collection, then 3 GiB of zeros", "traine.wzk", Echec::Aucun, c.size(), 2});
     }
     {
         // Its own folder, so that a shell can name it by a pattern.
@@ -104,7 +106,8 @@ inline QList<CheminHostile> FaireChemins(const QString &dossier)
         const QByteArray c = PetiteCollection();
         QFile f;
         const int fd = ::open((d + nom).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) && f.write(c) == c.size())
+        if (fd >= 0 && f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+            && f.write(c) == c.size())
             t.append({"name not UTF-8", nom, Echec::Aucun, c.size(), 2});
     }
     return t;
@@ -136,7 +139,7 @@ inline qint64 Residente()
 // reported at once, not a test that never ends.
 class Chien {
 public:
-    Chien() : fil_([this] { Garder(); }) {}
+    Chien() : fil_([this] { Garder(); }) { }
     ~Chien()
     {
         {

@@ -34,11 +34,14 @@ struct Mesure {
 
 // The room a text takes at this font, over lines of at most `largeur`
 // pixels when the control wraps.
-QSize Besoin(const QFontMetrics &fm, const QString &texte, int largeur, bool retour, int drapeaux = 0)
+QSize Besoin(const QFontMetrics &fm, const QString &texte, int largeur, bool retour,
+             int drapeaux = 0)
 {
     if (!retour)
         return fm.size(Qt::TextShowMnemonic | drapeaux, texte);
-    return fm.boundingRect(QRect(0, 0, largeur, 10000), Qt::TextWordWrap | Qt::TextShowMnemonic | drapeaux, texte)
+    return fm
+        .boundingRect(QRect(0, 0, largeur, 10000),
+                      Qt::TextWordWrap | Qt::TextShowMnemonic | drapeaux, texte)
         .size();
 }
 
@@ -93,7 +96,8 @@ Mesure MesurerChoix(const QComboBox *c, const QString &item)
     o.frame = c->hasFrame();
     o.currentText = item;
     o.subControls = QStyle::SC_All;
-    const QRect r = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c)
+    const QRect r = c->style()
+                        ->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c)
                         .adjusted(1, 0, -1, 0);
     return {r, c->fontMetrics().size(0, item)};
 }
@@ -185,7 +189,8 @@ void TestApparence::captionsEntieres()
     coupes = Coupes(w.f().centralWidget());
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(u'\n')));
     // Back to "---", the count takes its own place again.
-    QTest::mouseClick(w.Ctrl<QListView>("ListGeneriques")->viewport(), Qt::RightButton, {}, QPoint(10, 10));
+    QTest::mouseClick(w.Ctrl<QListView>("ListGeneriques")->viewport(), Qt::RightButton, {},
+                      QPoint(10, 10));
     QCOMPARE(w.Ctrl("lblSomme")->width(), 25);
 }
 
@@ -193,11 +198,12 @@ void TestApparence::captionsEntieres()
 void TestApparence::statutEntier_data()
 {
     QTest::addColumn<QString>("texte");
-    for (const char16_t *t : {u"Bienvenue dans Tirlou !", u"Chargement en cours...", u"Tri en cours...",
-                              u"Tri alphabétique terminé.", u"Tri par genre terminé.",
-                              u"Tri par année terminé.", u"Tri par chaîne terminé.",
-                              u"Contraction de l'arborescence...", u"Expansion de l'arborescence...",
-                              u"Terminée", u"La recherche n'a rien donné.", u"32767 éléments sélectionnés."})
+    for (const char16_t *t :
+         {u"Bienvenue dans Tirlou !", u"Chargement en cours...", u"Tri en cours...",
+          u"Tri alphabétique terminé.", u"Tri par genre terminé.", u"Tri par année terminé.",
+          u"Tri par chaîne terminé.", u"Contraction de l'arborescence...",
+          u"Expansion de l'arborescence...", u"Terminée", u"La recherche n'a rien donné.",
+          u"32767 éléments sélectionnés."})
         QTest::newRow(S(t).toUtf8().constData()) << S(t);
 }
 
@@ -235,11 +241,14 @@ void TestApparence::caseVisible()
 
     const QImage vide = c->grab().toImage();
     const qreal r = vide.devicePixelRatio();
-    const auto pixel = [r](const QImage &i, QPoint p) { return i.pixelColor((QPointF(p) * r).toPoint()); };
+    const auto pixel = [r](const QImage &i, QPoint p) {
+        return i.pixelColor((QPointF(p) * r).toPoint());
+    };
     // The inside of the square, off its centre where a mark would be.
     const QPoint dedans = carre.topLeft() + QPoint(3, 3);
     QVERIFY2(Ecart(pixel(vide, dedans), fond) > 200, qPrintable(pixel(vide, dedans).name()));
-    QVERIFY2(Ecart(pixel(vide, carre.center()), fond) > 200, qPrintable(pixel(vide, carre.center()).name()));
+    QVERIFY2(Ecart(pixel(vide, carre.center()), fond) > 200,
+             qPrintable(pixel(vide, carre.center()).name()));
 
     // Ticked, a mark stands out inside the square.
     c->setChecked(true);

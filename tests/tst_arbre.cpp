@@ -40,7 +40,7 @@ void Ajouter(Arbre &a, const QString &parent, const QStringList &textes)
 // What the observer is told, by node key.
 class Journal : public ObservateurArbre {
 public:
-    explicit Journal(const Arbre &a) : arbre_(a) {}
+    explicit Journal(const Arbre &a) : arbre_(a) { }
     QStringList lignes;
 
     void Vide() override { lignes << QStringLiteral("Vide"); }
@@ -48,8 +48,7 @@ public:
     void Modifie(int n, Propriete p) override
     {
         static const char *const kNoms[] = {"Image", "Bold", "Expanded", "Selected", "Ordre"};
-        lignes << QStringLiteral("Modifie ") + arbre_[n].Key + u' '
-                      + QLatin1String(kNoms[int(p)]);
+        lignes << QStringLiteral("Modifie ") + arbre_[n].Key + u' ' + QLatin1String(kNoms[int(p)]);
     }
     void Montre(int n) override { lignes << QStringLiteral("Montre ") + arbre_[n].Key; }
 
@@ -60,7 +59,7 @@ private:
 // The nodes opened or closed, in order, into `sortie`.
 class Ouvertures : public ObservateurArbre {
 public:
-    Ouvertures(const Arbre &a, QStringList &sortie) : arbre_(a), sortie_(sortie) {}
+    Ouvertures(const Arbre &a, QStringList &sortie) : arbre_(a), sortie_(sortie) { }
     void Modifie(int n, Propriete p) override
     {
         if (p == Propriete::Expanded)
@@ -130,9 +129,8 @@ void TestArbre::ajoutRefuse()
     const int avant = a.Count();
     const int dejaLa = a.Trouver(cle);
 
-    const int n = relative.isNull()
-        ? a.Add(cle, S(u"autre texte"), Icone::Texte, Icone::Aucune)
-        : a.AddEnfant(relative, cle, S(u"autre texte"), Icone::Texte);
+    const int n = relative.isNull() ? a.Add(cle, S(u"autre texte"), Icone::Texte, Icone::Aucune)
+                                    : a.AddEnfant(relative, cle, S(u"autre texte"), Icone::Texte);
 
     QCOMPARE(n, -1);
     QCOMPARE(a.Count(), avant);
@@ -173,8 +171,8 @@ void TestArbre::ordreTrie_data()
     QTest::newRow("capitale accentuée parmi les E")
         << QStringList{S(u"Zigomuche"), S(u"École"), S(u"Albaroc"), S(u"Falôtin"), S(u"Dragon")}
         << QStringList{S(u"Albaroc"), S(u"Dragon"), S(u"École"), S(u"Falôtin"), S(u"Zigomuche")};
-    QTest::newRow("cédille parmi les c") << QStringList{S(u"cb"), S(u"ça"), S(u"bz")}
-                                         << QStringList{S(u"bz"), S(u"ça"), S(u"cb")};
+    QTest::newRow("cédille parmi les c")
+        << QStringList{S(u"cb"), S(u"ça"), S(u"bz")} << QStringList{S(u"bz"), S(u"ça"), S(u"cb")};
     QTest::newRow("mots de longueurs différentes")
         << QStringList{S(u"Gondolax"), S(u"Gond"), S(u"go")}
         << QStringList{S(u"go"), S(u"Gond"), S(u"Gondolax")};
@@ -202,10 +200,11 @@ void TestArbre::ordreTrieSuitLaCollation()
 {
     // Texts mixing case, accents, signs and digits: every neighbour in the
     // shown order must be in order for the collation.
-    const QStringList textes{S(u"zèbre"), S(u"Zebre"), S(u"(Re)Bobine"), S(u"1001 Grelots"),
-                             S(u"Œil"), S(u"oeil"), S(u"été"), S(u"Été"), S(u"ete"),
-                             S(u"Ursulin 31"), S(u"ursulin 31"), S(u"Ça"), S(u"les Miroirs"),
-                             S(u"Les miroirs"), S(u"a"), S(u"A"), S(u"à")};
+    const QStringList textes{
+        S(u"zèbre"),      S(u"Zebre"), S(u"(Re)Bobine"),  S(u"1001 Grelots"), S(u"Œil"),
+        S(u"oeil"),       S(u"été"),   S(u"Été"),         S(u"ete"),          S(u"Ursulin 31"),
+        S(u"ursulin 31"), S(u"Ça"),    S(u"les Miroirs"), S(u"Les miroirs"),  S(u"a"),
+        S(u"A"),          S(u"à")};
     Arbre a;
     const int r = Racine(a);
     a.SetSorted(r, true);
@@ -246,8 +245,7 @@ void TestArbre::ordreTrieApresUnePremiereLecture()
     QCOMPARE(Textes(a, r), (QStringList{S(u"d"), S(u"b"), S(u"c"), S(u"a"), S(u"e")}));
     Ajouter(a, S(u"Racine"), {S(u"0")});
     a.SetSorted(r, true);
-    QCOMPARE(Textes(a, r),
-             (QStringList{S(u"0"), S(u"a"), S(u"b"), S(u"c"), S(u"d"), S(u"e")}));
+    QCOMPARE(Textes(a, r), (QStringList{S(u"0"), S(u"a"), S(u"b"), S(u"c"), S(u"d"), S(u"e")}));
 }
 
 void TestArbre::ordreDAjoutSansTri()
@@ -345,8 +343,14 @@ void TestArbre::nomsDesTouches_data()
 void TestArbre::nomsDesTouches()
 {
     QFETCH(QVector<int>, touches);
-    const Collection c = essai::Faire({}, {{.cle = u"zèbre"}, {.cle = u"écho"}, {.cle = u""}, {.cle = u"Echo"},
-                                    {.cle = u"abc"}, {.cle = u"écho"}, {.cle = u"Été"}, {.cle = u"ete"}});
+    const Collection c = essai::Faire({}, {{.cle = u"zèbre"},
+                                           {.cle = u"écho"},
+                                           {.cle = u""},
+                                           {.cle = u"Echo"},
+                                           {.cle = u"abc"},
+                                           {.cle = u"écho"},
+                                           {.cle = u"Été"},
+                                           {.cle = u"ete"}});
     const NomsTries ordre = TrierEntrees(c);
     QCOMPARE(ordre.entrees.size(), 7);
     for (qsizetype k = 1; k < ordre.entrees.size(); ++k) {
@@ -420,9 +424,9 @@ void TestArbre::selection()
 
     a.SetSelected(ra, true);
     QCOMPARE(a.SelectedItem(), ra);
-    QCOMPARE(std::count_if(a.Racines().begin(), a.Racines().end(),
-                           [&](int n) { return a[n].Selected; }),
-             1);
+    QCOMPARE(
+        std::count_if(a.Racines().begin(), a.Racines().end(), [&](int n) { return a[n].Selected; }),
+        1);
     QVERIFY(!a[nb].Selected);
 
     a.SetSelected(ra, false);
@@ -518,10 +522,9 @@ void TestArbre::observateur()
     a.SetImage(r, Icone::TiroirOuvert);
     a.SetExpanded(r, true);
     a.SetSelected(a.Trouver(S(u"a")), true);
-    QCOMPARE(journal.lignes,
-             (QStringList{S(u"Modifie Racine Ordre"), S(u"Modifie Racine Bold"),
-                          S(u"Modifie Racine Image"), S(u"Modifie Racine Expanded"),
-                          S(u"Modifie a Selected")}));
+    QCOMPARE(journal.lignes, (QStringList{S(u"Modifie Racine Ordre"), S(u"Modifie Racine Bold"),
+                                          S(u"Modifie Racine Image"), S(u"Modifie Racine Expanded"),
+                                          S(u"Modifie a Selected")}));
 
     // Moving the selection tells both nodes.
     journal.lignes.clear();

@@ -24,7 +24,8 @@ QString TitreX(const QWidget *w)
 {
     QProcess p;
     p.start(QStringLiteral(TIRLOU_XPROP),
-            {QStringLiteral("-id"), QString::number(w->window()->winId()), QStringLiteral("_NET_WM_NAME")});
+            {QStringLiteral("-id"), QString::number(w->window()->winId()),
+             QStringLiteral("_NET_WM_NAME")});
     if (!p.waitForFinished(5000))
         return QStringLiteral("(xprop did not answer)");
     // _NET_WM_NAME(UTF8_STRING) = "Version 0.0 (Build 2)"

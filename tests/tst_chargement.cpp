@@ -98,7 +98,8 @@ void TestChargement::chargement()
     QCOMPARE(w.f().FichierCourant(), chemin);
     QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : 3 (22/04/2001)"));
     QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 6"));
-    for (const char *nom : {"Visu", "Expand", "Collapse", "Recherche", "txtRecherche", "Report", "TreeGeneriques"})
+    for (const char *nom :
+         {"Visu", "Expand", "Collapse", "Recherche", "txtRecherche", "Report", "TreeGeneriques"})
         QVERIFY2(w.Ctrl(nom)->isEnabled(), nom);
     QCOMPARE(w.Arbre()->toolTip(), QString());
     QCOMPARE(w.Ctrl<QComboBox>("Visu")->currentIndex(), 0);
@@ -266,12 +267,16 @@ void TestChargement::vueGardeeAuRechargement()
 void TestChargement::progressionChargement()
 {
     Dossier d;
-    const QString chemin = d.Collection(S(u"trois.wzk"), {}, {{.cle = u"un"}, {.cle = u"deux"}, {.cle = u"trois"}});
+    const QString chemin = d.Collection(S(u"trois.wzk"), {},
+                                        {{.cle = u"un"}, {.cle = u"deux"}, {.cle = u"trois"}});
     Fenetre w;
     auto *barre = w.Ctrl<QProgressBar>("ProgressBar");
     QStringList vu;
     QObject::connect(barre, &QProgressBar::valueChanged, barre, [&](int v) {
-        vu << QStringLiteral("%1/%2%3").arg(v).arg(barre->maximum()).arg(barre->isVisible() ? S(u"+") : S(u"-"));
+        vu << QStringLiteral("%1/%2%3")
+                  .arg(v)
+                  .arg(barre->maximum())
+                  .arg(barre->isVisible() ? S(u"+") : S(u"-"));
     });
     w.Charger(chemin);
     // Loading shows 0..3 on a range of 0..3 (0 is where the bar starts),

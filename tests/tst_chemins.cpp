@@ -31,9 +31,10 @@ Sortie Dump(const QString &dossier, const QByteArray &nom)
     QProcess p;
     p.setWorkingDirectory(dossier);
     // The pattern stands for the name: a directory of its own holds it.
-    const QString motif = nom.startsWith("brut/") ? QStringLiteral("brut/*") : QString::fromLatin1(nom);
-    p.start(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" $1"), QStringLiteral(TIRLOU_DUMP), motif});
+    const QString motif = nom.startsWith("brut/") ? QStringLiteral("brut/*")
+                                                  : QString::fromLatin1(nom);
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" $1"),
+                                        QStringLiteral(TIRLOU_DUMP), motif});
     Sortie s;
     QElapsedTimer t;
     t.start();
@@ -149,7 +150,8 @@ private slots:
         // One line: the name as given, and why.
         QCOMPARE(s.erreur.count(u'\n'), 1);
         QVERIFY2(s.erreur.contains(QFile::decodeName(nom)), qPrintable(s.erreur));
-        QVERIFY2(s.erreur.endsWith(QStringLiteral(" : ") + TexteEchec(raison) + u'\n'), qPrintable(s.erreur));
+        QVERIFY2(s.erreur.endsWith(QStringLiteral(" : ") + TexteEchec(raison) + u'\n'),
+                 qPrintable(s.erreur));
     }
 
     // A byte list of 2^39 elements in a file of unknown size: the reader

@@ -66,7 +66,7 @@ protected:
 class Goutte : public QIODevice {
 public:
     Goutte(QByteArray octets, int &lectures, std::function<void()> premiereLecture)
-        : octets_(std::move(octets)), lectures_(lectures), premiere_(std::move(premiereLecture))
+            : octets_(std::move(octets)), lectures_(lectures), premiere_(std::move(premiereLecture))
     {
         open(QIODevice::ReadOnly);
     }
@@ -128,7 +128,9 @@ private slots:
 
         QCOMPARE(w.f().FichierCourant(), QFile::decodeName(local));
         if (raison == Echec::Aucun) {
-            QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), QStringLiteral("Version : %1").arg(nom.startsWith("creux") ? S(u"0") : S(u"7 (19/04/2001)")));
+            QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(),
+                     QStringLiteral("Version : %1")
+                         .arg(nom.startsWith("creux") ? S(u"0") : S(u"7 (19/04/2001)")));
             QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), QStringLiteral("Total : %1").arg(entrees));
             QCOMPARE(w.Statut(), S(u"Tri alphabétique terminé."));
             return;
@@ -138,8 +140,9 @@ private slots:
         QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : 0 (22/04/2001)"));
         QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : 0"));
         QCOMPARE(Modele(w), QStringList({S(u"0\tRacine\tWZKR [A-Z]")}));
-        QCOMPARE(w.Statut(), S(u"Impossible de lire « %1 » : %2.")
-                                 .arg(QFileInfo(QFile::decodeName(local)).fileName(), TexteEchec(raison)));
+        QCOMPARE(w.Statut(),
+                 S(u"Impossible de lire « %1 » : %2.")
+                     .arg(QFileInfo(QFile::decodeName(local)).fileName(), TexteEchec(raison)));
     }
 
     // What main() does with FILE: the open command's length test first, so
@@ -231,14 +234,16 @@ private slots:
     {
         QTemporaryDir racine;
         const QDir r(racine.path());
-        QVERIFY(r.mkpath(S(u"avec/bin")) && r.mkpath(S(u"installe/bin")) && r.mkpath(S(u"installe/share/tirlou"))
-                && r.mkpath(S(u"nu/bin")));
+        QVERIFY(r.mkpath(S(u"avec/bin")) && r.mkpath(S(u"installe/bin"))
+                && r.mkpath(S(u"installe/share/tirlou")) && r.mkpath(S(u"nu/bin")));
         QVERIFY(EcrireSurDisque(r.filePath(S(u"avec/bin/Exemple.WZK")), PetiteCollection()));
-        QVERIFY(EcrireSurDisque(r.filePath(S(u"installe/share/tirlou/exemple.wzk")), PetiteCollection()));
+        QVERIFY(EcrireSurDisque(r.filePath(S(u"installe/share/tirlou/exemple.wzk")),
+                                PetiteCollection()));
         // A collection beside the program: there, as the program always did.
         QCOMPARE(DossierDeDepart(r.filePath(S(u"avec/bin"))), r.filePath(S(u"avec/bin")));
         // Installed: the sample's folder.
-        QCOMPARE(DossierDeDepart(r.filePath(S(u"installe/bin"))), r.filePath(S(u"installe/share/tirlou")));
+        QCOMPARE(DossierDeDepart(r.filePath(S(u"installe/bin"))),
+                 r.filePath(S(u"installe/share/tirlou")));
         // Neither: home.
         QCOMPARE(DossierDeDepart(r.filePath(S(u"nu/bin"))), QDir::homePath());
     }
@@ -252,7 +257,10 @@ private:
         for (const CheminHostile &h : chemins_)
             QTest::newRow(h.ligne) << h.nom << h.raison << h.entrees;
     }
-    QByteArray Local(const QByteArray &nom) const { return QFile::encodeName(dossier_.path()) + '/' + nom; }
+    QByteArray Local(const QByteArray &nom) const
+    {
+        return QFile::encodeName(dossier_.path()) + '/' + nom;
+    }
 
     QTemporaryDir dossier_;
     QList<CheminHostile> chemins_;

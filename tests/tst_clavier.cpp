@@ -85,7 +85,8 @@ void TestClavier::rienDeChoisiApresChargement()
         QTest::keyClick(arbre, Qt::Key_Down);
         const int choisi = w.f().Noeuds().SelectedItem();
         QVERIFY(choisi >= 0);
-        QCOMPARE(arbre->selectionModel()->selectedIndexes(), QModelIndexList({w.Index(w.f().Noeuds()[choisi].Key)}));
+        QCOMPARE(arbre->selectionModel()->selectedIndexes(),
+                 QModelIndexList({w.Index(w.f().Noeuds()[choisi].Key)}));
     }
 }
 

@@ -105,7 +105,8 @@ void TestCommandes::liens()
     const QString brut = S(u"mailto:") + AdresseAuteur() + S(u"?Subject=[Tirlou 0.0 (Build 2)]");
     QCOMPARE(mail.scheme(), S(u"mailto"));
     QCOMPARE(mail.path(), AdresseAuteur());
-    QCOMPARE(QUrlQuery(mail).queryItemValue(S(u"Subject"), QUrl::FullyDecoded), S(u"[Tirlou 0.0 (Build 2)]"));
+    QCOMPARE(QUrlQuery(mail).queryItemValue(S(u"Subject"), QUrl::FullyDecoded),
+             S(u"[Tirlou 0.0 (Build 2)]"));
     // Handed over in its safe form, which a mail program decodes back.
     const QByteArray encode = mail.toEncoded();
     for (char c : {' ', '[', ']'})
@@ -125,10 +126,10 @@ void TestCommandes::bandeau_data()
     QTest::addColumn<QString>("attendu");
     QTest::addColumn<QString>("montre"); // the sheet or the list shown first
     const QPoint centre(-1, -1);
-    const auto l = [](const char *nom, const char *surface, QPoint ou, Qt::MouseButtons b, const char *attendu,
-                      const char *montre = "") {
-        QTest::newRow(nom) << QString::fromLatin1(surface) << ou << b << QString::fromLatin1(attendu)
-                           << QString::fromLatin1(montre);
+    const auto l = [](const char *nom, const char *surface, QPoint ou, Qt::MouseButtons b,
+                      const char *attendu, const char *montre = "") {
+        QTest::newRow(nom) << QString::fromLatin1(surface) << ou << b
+                           << QString::fromLatin1(attendu) << QString::fromLatin1(montre);
     };
     // The five surfaces that restore picture 1.
     l("fond", "fond", QPoint(2, 2), Qt::NoButton, "vorp1");
@@ -182,8 +183,8 @@ void TestCommandes::bandeau()
         if (!cible)
             cible = &w.f();
         const QPoint local = cible->mapFrom(&w.f(), dansFenetre);
-        QMouseEvent e(QEvent::MouseMove, QPointF(local), QPointF(cible->mapToGlobal(local)), Qt::NoButton, b,
-                      Qt::NoModifier);
+        QMouseEvent e(QEvent::MouseMove, QPointF(local), QPointF(cible->mapToGlobal(local)),
+                      Qt::NoButton, b, Qt::NoModifier);
         QCoreApplication::sendEvent(cible, &e);
         return cible;
     };

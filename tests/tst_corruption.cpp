@@ -69,9 +69,7 @@ QByteArray Abimer(QByteArray o, QRandomGenerator &h)
         for (int k = 0, n = 1 + h.bounded(8); k < n; ++k)
             o[h.bounded(o.size())] = char(h.bounded(256));
         break;
-    case 1:
-        o.truncate(h.bounded(o.size()));
-        break;
+    case 1: o.truncate(h.bounded(o.size())); break;
     default: {
         QByteArray ajout(1 + h.bounded(6), Qt::Uninitialized);
         for (char &b : ajout)

@@ -30,7 +30,10 @@ static_assert(sizeof(kBloc80) / sizeof(kBloc80[0]) == 33);
 // Latin-1: the byte value is the code point.
 char16_t Attendu(int b) { return (b >= 0x80 && b < 0xA0) ? kBloc80[b - 0x80] : char16_t(b); }
 
-bool EstTrouDeLaPage(int b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool EstTrouDeLaPage(int b)
+{
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 // The byte of a character, or -1 when the code page has none (worked out
 // from the expectations above, not from the code under test).
@@ -107,7 +110,9 @@ void TestCp1252::decodageDUnTexteEntier()
     for (int b = 0; b < 256; ++b)
         QCOMPARE(int(texte[b].unicode()), int(Attendu(b)));
     QCOMPARE(Decoder1252(QByteArray()), QString());
-    QCOMPARE(Decoder1252("\xC9t\xE9 \x9C" "uvre"), S(u"Été œuvre"));
+    QCOMPARE(Decoder1252("\xC9t\xE9 \x9C"
+                         "uvre"),
+             S(u"Été œuvre"));
 }
 
 void TestCp1252::allerRetourDesOctets()

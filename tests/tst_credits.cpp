@@ -62,33 +62,25 @@ void TestCredits::diffusion_data()
     QTest::addColumn<QString>("partie");
 
     // Sub-headings and the label of Origine.
-    QTest::newRow("type 0 cartoon, Origine")
-        << Diffusion([](CreditsEmission &c) {
-               c.TypeEmission = 0;
-               c.Origine = "Japon";
-           })
-        << SousDessin + LOrigine + QStringLiteral("Japon") + F;
-    QTest::newRow("type 1 programme, presenters")
-        << Diffusion([](CreditsEmission &c) {
-               c.TypeEmission = 1;
-               c.Origine = Cp(u"Clarimée");
-           })
-        << SousEmission + LPresentateurs + QStringLiteral(u"Clarimée") + F;
-    QTest::newRow("type 2 series, Origine")
-        << Diffusion([](CreditsEmission &c) {
-               c.TypeEmission = 2;
-               c.Origine = "USA";
-           })
-        << SousSerie + LOrigine + QStringLiteral("USA") + F;
+    QTest::newRow("type 0 cartoon, Origine") << Diffusion([](CreditsEmission &c) {
+        c.TypeEmission = 0;
+        c.Origine = "Japon";
+    }) << SousDessin + LOrigine + QStringLiteral("Japon") + F;
+    QTest::newRow("type 1 programme, presenters") << Diffusion([](CreditsEmission &c) {
+        c.TypeEmission = 1;
+        c.Origine = Cp(u"Clarimée");
+    }) << SousEmission + LPresentateurs + QStringLiteral(u"Clarimée") + F;
+    QTest::newRow("type 2 series, Origine") << Diffusion([](CreditsEmission &c) {
+        c.TypeEmission = 2;
+        c.Origine = "USA";
+    }) << SousSerie + LOrigine + QStringLiteral("USA") + F;
     QTest::newRow("type 3: no sub-heading, Origine")
         << Diffusion([](CreditsEmission &c) { c.Origine = "France"; })
         << LOrigine + QStringLiteral("France") + F;
-    QTest::newRow("type 255: no sub-heading, Origine")
-        << Diffusion([](CreditsEmission &c) {
-               c.TypeEmission = 255;
-               c.Origine = "France";
-           })
-        << LOrigine + QStringLiteral("France") + F;
+    QTest::newRow("type 255: no sub-heading, Origine") << Diffusion([](CreditsEmission &c) {
+        c.TypeEmission = 255;
+        c.Origine = "France";
+    }) << LOrigine + QStringLiteral("France") + F;
     QTest::newRow("original name and origin as stored, not indented")
         << Diffusion([](CreditsEmission &c) {
                c.NomOriginal = "Un\r\nDeux";
@@ -108,25 +100,29 @@ void TestCredits::diffusion_data()
             c.Annee = annee;
         });
     };
-    QTest::newRow("1er septembre 1985") << date(1, 9, 26)
-                                        << LDiffusion + QStringLiteral("1er septembre 1985") + F;
+    QTest::newRow("1er septembre 1985")
+        << date(1, 9, 26) << LDiffusion + QStringLiteral("1er septembre 1985") + F;
     QTest::newRow("year alone") << date(0, 0, 26) << LDiffusion + QStringLiteral("1985") + F;
-    QTest::newRow("day without month") << date(14, 0, 26) << LDiffusion + QStringLiteral("14 1985") + F;
-    QTest::newRow("month without day") << date(0, 12, 41)
-                                       << LDiffusion + QStringLiteral(u"décembre 2000") + F;
-    QTest::newRow("31 août 1960") << date(31, 8, 1) << LDiffusion + QStringLiteral(u"31 août 1960") + F;
-    QTest::newRow("2 février") << date(2, 2, 40) << LDiffusion + QStringLiteral(u"2 février 1999") + F;
-    QTest::newRow("month 13 gives nothing") << date(5, 13, 26) << LDiffusion + QStringLiteral("5 1985") + F;
-    QTest::newRow("month 255, day 255") << date(255, 255, 26)
-                                        << LDiffusion + QStringLiteral("255 1985") + F;
-    const char16_t *const mois[12] = {u"janvier", u"février", u"mars",      u"avril",
-                                      u"mai",     u"juin",    u"juillet",   u"août",
+    QTest::newRow("day without month")
+        << date(14, 0, 26) << LDiffusion + QStringLiteral("14 1985") + F;
+    QTest::newRow("month without day")
+        << date(0, 12, 41) << LDiffusion + QStringLiteral(u"décembre 2000") + F;
+    QTest::newRow("31 août 1960") << date(31, 8, 1)
+                                  << LDiffusion + QStringLiteral(u"31 août 1960") + F;
+    QTest::newRow("2 février") << date(2, 2, 40)
+                               << LDiffusion + QStringLiteral(u"2 février 1999") + F;
+    QTest::newRow("month 13 gives nothing")
+        << date(5, 13, 26) << LDiffusion + QStringLiteral("5 1985") + F;
+    QTest::newRow("month 255, day 255")
+        << date(255, 255, 26) << LDiffusion + QStringLiteral("255 1985") + F;
+    const char16_t *const mois[12] = {u"janvier",   u"février", u"mars",     u"avril",
+                                      u"mai",       u"juin",    u"juillet",  u"août",
                                       u"septembre", u"octobre", u"novembre", u"décembre"};
     for (int m = 1; m <= 12; ++m)
-        QTest::addRow("month %d", m) << date(10, quint8(m), 1)
-                                     << LDiffusion + QStringLiteral("10 ")
-                                            + QString::fromUtf16(mois[m - 1])
-                                            + QStringLiteral(" 1960") + F;
+        QTest::addRow("month %d", m)
+            << date(10, quint8(m), 1)
+            << LDiffusion + QStringLiteral("10 ") + QString::fromUtf16(mois[m - 1])
+                   + QStringLiteral(" 1960") + F;
     QTest::newRow("year 0 hides the line") << date(1, 9, 0) << QString();
     QTest::newRow("negative year written with its sign")
         << date(0, 0, -2000) << LDiffusion + QStringLiteral("-41") + F;
@@ -156,12 +152,11 @@ void TestCredits::diffusion_data()
     QTest::newRow("main channel 15")
         << chaines(15, QByteArray(1, char(255))) << LChaines + QStringLiteral(u"Série Club") + F;
     // Damaged values: the faulty piece is left out, the sheet goes on.
-    QTest::newRow("main channel 17: line left out")
-        << chaines(17, QByteArray(1, 0)) << QString();
+    QTest::newRow("main channel 17: line left out") << chaines(17, QByteArray(1, 0)) << QString();
     QTest::newRow("main channel 255: line left out")
         << chaines(255, QByteArray(1, char(255))) << QString();
-    QTest::newRow("further value 16 left out")
-        << chaines(1, QByteArray("\x02\x10\x05", 3)) << LChaines + QStringLiteral("TF1, FR3, M6") + F;
+    QTest::newRow("further value 16 left out") << chaines(1, QByteArray("\x02\x10\x05", 3))
+                                               << LChaines + QStringLiteral("TF1, FR3, M6") + F;
     QTest::newRow("255 among others is left out, not 'none'")
         << chaines(1, QByteArray("\x00\xff", 2)) << LChaines + QStringLiteral("TF1, TF1") + F;
     QTest::newRow("two 255s: neither names a channel")
@@ -228,12 +223,10 @@ void TestCredits::theme_data()
         << LInterpretes + QStringLiteral(u"Aurélin") + F + LParoles
                + QStringLiteral("Gaspard Tumulte") + F + LMusique + QStringLiteral("Oscarin") + F
                + LEditions + QStringLiteral("Productions Grelot") + F;
-    QTest::newRow("empty fields skipped")
-        << Theme([](AuteursGenerique &a) {
-               a.Parolier = "P";
-               a.Editeur = "E";
-           })
-        << LParoles + QStringLiteral("P") + F + LEditions + QStringLiteral("E") + F;
+    QTest::newRow("empty fields skipped") << Theme([](AuteursGenerique &a) {
+        a.Parolier = "P";
+        a.Editeur = "E";
+    }) << LParoles + QStringLiteral("P") + F + LEditions + QStringLiteral("E") + F;
     QTest::newRow("performer on two lines")
         << Theme([](AuteursGenerique &a) { a.Interpretes = "Bertolin\r\nFirmulin"; })
         << LInterpretes + QStringLiteral("Bertolin\r\n") + Marge + QStringLiteral("Firmulin") + F;
@@ -273,25 +266,30 @@ void TestCredits::indenter_data()
     const QString m = Marge;
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("no line end") << QStringLiteral("abc def") << QStringLiteral("abc def");
-    QTest::newRow("one") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\n") + m + QStringLiteral("b");
-    QTest::newRow("several")
-        << QStringLiteral("a\r\nbb\r\nccc")
-        << QStringLiteral("a\r\n") + m + QStringLiteral("bb\r\n") + m + QStringLiteral("ccc");
+    QTest::newRow("one") << QStringLiteral("a\r\nb")
+                         << QStringLiteral("a\r\n") + m + QStringLiteral("b");
+    QTest::newRow("several") << QStringLiteral("a\r\nbb\r\nccc")
+                             << QStringLiteral("a\r\n") + m + QStringLiteral("bb\r\n") + m
+                                    + QStringLiteral("ccc");
     QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringLiteral("a\rb");
     QTest::newRow("lone LF") << QStringLiteral("a\nb") << QStringLiteral("a\nb");
     QTest::newRow("LF CR is no pair") << QStringLiteral("a\n\rb") << QStringLiteral("a\n\rb");
     QTest::newRow("trailing line end") << QStringLiteral("a\r\n") << QStringLiteral("a\r\n") + m;
-    QTest::newRow("leading line end") << QStringLiteral("\r\na") << QStringLiteral("\r\n") + m + QStringLiteral("a");
+    QTest::newRow("leading line end")
+        << QStringLiteral("\r\na") << QStringLiteral("\r\n") + m + QStringLiteral("a");
     QTest::newRow("consecutive line ends")
         << QStringLiteral("a\r\n\r\nb")
         << QStringLiteral("a\r\n") + m + QStringLiteral("\r\n") + m + QStringLiteral("b");
     QTest::newRow("only line ends")
         << QStringLiteral("\r\n\r\n\r\n")
         << QStringLiteral("\r\n") + m + QStringLiteral("\r\n") + m + QStringLiteral("\r\n") + m;
-    QTest::newRow("CR before a pair") << QStringLiteral("\r\r\nx") << QStringLiteral("\r\r\n") + m + QStringLiteral("x");
-    QTest::newRow("LF after a pair") << QStringLiteral("x\r\n\n") << QStringLiteral("x\r\n") + m + QStringLiteral("\n");
+    QTest::newRow("CR before a pair")
+        << QStringLiteral("\r\r\nx") << QStringLiteral("\r\r\n") + m + QStringLiteral("x");
+    QTest::newRow("LF after a pair")
+        << QStringLiteral("x\r\n\n") << QStringLiteral("x\r\n") + m + QStringLiteral("\n");
     QTest::newRow("spaces of the text kept")
-        << QStringLiteral("  a  \r\n  b  ") << QStringLiteral("  a  \r\n") + m + QStringLiteral("  b  ");
+        << QStringLiteral("  a  \r\n  b  ")
+        << QStringLiteral("  a  \r\n") + m + QStringLiteral("  b  ");
 }
 
 void TestCredits::indenter()

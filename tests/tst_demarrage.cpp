@@ -42,8 +42,10 @@ private slots:
         QVERIFY(boutons);
         QCOMPARE(boutons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
         QCOMPARE(boutons->button(QDialogButtonBox::Open)->text(), QStringLiteral("&Ouvrir"));
-        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), QStringLiteral("Voir dans :"));
-        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(), QStringLiteral("&Nom de fichier :"));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(),
+                 QStringLiteral("Voir dans :"));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("fileNameLabel"))->text(),
+                 QStringLiteral("&Nom de fichier :"));
     }
 
     void menuContextuelEnFrancais()
@@ -54,7 +56,8 @@ private slots:
         for (const QAction *a : menu->actions())
             textes << a->text().remove(u'&').section(u'\t', 0, 0);
         QVERIFY2(textes.contains(QStringLiteral("Copier")), qPrintable(textes.join(u'|')));
-        QVERIFY2(textes.contains(QStringLiteral(u"Tout sélectionner")), qPrintable(textes.join(u'|')));
+        QVERIFY2(textes.contains(QStringLiteral(u"Tout sélectionner")),
+                 qPrintable(textes.join(u'|')));
     }
 };
 

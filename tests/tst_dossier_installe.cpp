@@ -20,7 +20,8 @@ class TestDossierInstalle : public QObject {
 private slots:
     void dialogueDansLeDossierDeLExemple()
     {
-        const QString attendu = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tirlou"));
+        const QString attendu = QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                                + QStringLiteral("/../share/tirlou"));
         QVERIFY2(QFileInfo::exists(attendu + QStringLiteral("/exemple.wzk")), qPrintable(attendu));
         PreparerApplication(QStringLiteral("org.example.tirlou"));
         FrmMain f;

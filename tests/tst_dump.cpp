@@ -50,9 +50,11 @@ Generique Entree(const QString &cle, const QString &intitule, const QString &int
 QVector<Generique> Entrees()
 {
     QVector<Generique> e = {
-        Entree(QStringLiteral("abc"), QStringLiteral("La Bataille"), QStringLiteral("Odeline\r\net Firmulin")),
+        Entree(QStringLiteral("abc"), QStringLiteral("La Bataille"),
+               QStringLiteral("Odeline\r\net Firmulin")),
         Entree(QString(), QString()),
-        Entree(QStringLiteral(u"été"), QStringLiteral(u"Été des hiboux"), QStringLiteral(u"Clarimée")),
+        Entree(QStringLiteral(u"été"), QStringLiteral(u"Été des hiboux"),
+               QStringLiteral(u"Clarimée")),
         Entree(QStringLiteral("k-ZU"), QStringLiteral("Samovar")),
         Entree(QStringLiteral(u"œuf"), QStringLiteral(u"Balade de l'œuf")),
     };
@@ -186,7 +188,8 @@ void TestDump::fiche()
     if (n == 0) {
         QVERIFY(s.out.contains(QStringLiteral(u"Crédits").toUtf8()));
         QVERIFY(s.out.contains(QStringLiteral(u"Nom original : Kôtenpa\r\n").toUtf8()));
-        QVERIFY(s.out.contains(QStringLiteral(u"Chaîne(s) de diffusion : La 5, FR3, M6\r\n").toUtf8()));
+        QVERIFY(
+            s.out.contains(QStringLiteral(u"Chaîne(s) de diffusion : La 5, FR3, M6\r\n").toUtf8()));
         QVERIFY(s.out.endsWith(QStringLiteral(u"Collection vol.3\r\n").toUtf8()));
     }
 }
@@ -199,19 +202,21 @@ void TestDump::recherche_data()
 
     // Titles: 0 "La Bataille", 1 "", 2 "Été des hiboux", 3 "Samovar", 4 "Balade de l'œuf".
     QTest::newRow("title la") << 1 << QStringLiteral("la") << QByteArrayList{"0", "4"};
-    QTest::newRow("capitals lower-cased first") << 1 << QStringLiteral("LA") << QByteArrayList{"0", "4"};
+    QTest::newRow("capitals lower-cased first")
+        << 1 << QStringLiteral("LA") << QByteArrayList{"0", "4"};
     QTest::newRow("anchored") << 1 << QStringLiteral("_la") << QByteArrayList{"0"};
-    QTest::newRow("'_' every title") << 1 << QStringLiteral("_")
-                                     << QByteArrayList{"0", "1", "2", "3", "4"};
+    QTest::newRow("'_' every title")
+        << 1 << QStringLiteral("_") << QByteArrayList{"0", "1", "2", "3", "4"};
     QTest::newRow("accented capitals") << 1 << QStringLiteral(u"ÉTÉ") << QByteArrayList{"2"};
     QTest::newRow("accents count") << 1 << QStringLiteral("ete") << QByteArrayList{};
     QTest::newRow("oe ligature") << 1 << QStringLiteral(u"L'ŒUF") << QByteArrayList{"4"};
     QTest::newRow("keys") << 0 << QStringLiteral("k-zu") << QByteArrayList{"3"};
-    QTest::newRow("lyrics across a line end") << 2 << QStringLiteral("couplet\r\nref")
-                                              << QByteArrayList{"0", "1", "2", "3", "4"};
-    QTest::newRow("performers, '_' skips empty ones") << 3 << QStringLiteral("_")
-                                                      << QByteArrayList{"0", "2"};
-    QTest::newRow("performer with accent") << 3 << QStringLiteral(u"CLARIMÉE") << QByteArrayList{"2"};
+    QTest::newRow("lyrics across a line end")
+        << 2 << QStringLiteral("couplet\r\nref") << QByteArrayList{"0", "1", "2", "3", "4"};
+    QTest::newRow("performers, '_' skips empty ones")
+        << 3 << QStringLiteral("_") << QByteArrayList{"0", "2"};
+    QTest::newRow("performer with accent")
+        << 3 << QStringLiteral(u"CLARIMÉE") << QByteArrayList{"2"};
     QTest::newRow("publisher") << 6 << QStringLiteral("tumulte") << QByteArrayList{"3"};
     QTest::newRow("lyricist: nobody") << 4 << QStringLiteral("_") << QByteArrayList{};
     QTest::newRow("outside the code page") << 1 << QStringLiteral(u"☃") << QByteArrayList{};
@@ -222,7 +227,8 @@ void TestDump::recherche()
     QFETCH(int, mode);
     QFETCH(QString, texte);
     QFETCH(QByteArrayList, touches);
-    const Sortie s = Lancer({collection_, QStringLiteral("--search"), QString::number(mode), texte});
+    const Sortie s = Lancer(
+        {collection_, QStringLiteral("--search"), QString::number(mode), texte});
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err, QByteArray());
@@ -266,10 +272,12 @@ void TestDump::mauvaisArguments_data()
     QTest::newRow("sheet N not a number") << QStringList{f, sheet, QStringLiteral("abc")};
     QTest::newRow("sheet N not an integer") << QStringList{f, sheet, QStringLiteral("1.5")};
     QTest::newRow("sheet without N") << QStringList{f, sheet};
-    QTest::newRow("sheet with two numbers") << QStringList{f, sheet, QStringLiteral("0"), QStringLiteral("1")};
+    QTest::newRow("sheet with two numbers")
+        << QStringList{f, sheet, QStringLiteral("0"), QStringLiteral("1")};
     QTest::newRow("mode 7") << QStringList{f, search, QStringLiteral("7"), QStringLiteral("a")};
     QTest::newRow("mode -1") << QStringList{f, search, QStringLiteral("-1"), QStringLiteral("a")};
-    QTest::newRow("mode not a number") << QStringList{f, search, QStringLiteral("x"), QStringLiteral("a")};
+    QTest::newRow("mode not a number")
+        << QStringList{f, search, QStringLiteral("x"), QStringLiteral("a")};
     QTest::newRow("search without text") << QStringList{f, search, QStringLiteral("1")};
     QTest::newRow("unknown option") << QStringList{f, QStringLiteral("--foo")};
 }

@@ -99,11 +99,17 @@ Generique GeneriqueDe(const QJsonObject &o)
 // Every text of two entries, to compare them where reading stopped early.
 QList<QByteArray> Textes(const Generique &g)
 {
-    return {g.NomFichier, g.Divers1, g.Intitule, g.Paroles, g.Complement, g.Credits.NomOriginal,
-            g.Credits.Origine, g.Auteurs.Interpretes, g.Auteurs.Parolier, g.Auteurs.Compositeur,
-            g.Auteurs.Editeur, g.Volume.Divers3, g.Divers5, g.Divers7, g.Annexes[0].Texte1,
-            g.Annexes[0].Texte2, g.Annexes[0].Texte3, g.Annexes[1].Texte1, g.Annexes[1].Texte2,
-            g.Annexes[1].Texte3, g.DateFiche.Texte, g.Credits.AutresChaines};
+    return {g.NomFichier,        g.Divers1,
+            g.Intitule,          g.Paroles,
+            g.Complement,        g.Credits.NomOriginal,
+            g.Credits.Origine,   g.Auteurs.Interpretes,
+            g.Auteurs.Parolier,  g.Auteurs.Compositeur,
+            g.Auteurs.Editeur,   g.Volume.Divers3,
+            g.Divers5,           g.Divers7,
+            g.Annexes[0].Texte1, g.Annexes[0].Texte2,
+            g.Annexes[0].Texte3, g.Annexes[1].Texte1,
+            g.Annexes[1].Texte2, g.Annexes[1].Texte3,
+            g.DateFiche.Texte,   g.Credits.AutresChaines};
 }
 
 QJsonObject Json(const Collection &c, const RapportLecture &r)
@@ -167,7 +173,8 @@ void TestExportation::allerRetour_data()
     // header's last index below -1 reads as -1.
     QTest::addColumn<bool>("refaisable");
     QTest::newRow("exemple.wzk") << QStringLiteral(TIRLOU_EXEMPLE) << true;
-    const QStringList pasRefaisables = {QStringLiteral("dimensions-5.wzk"), QStringLiteral("entete-moins-2.wzk"),
+    const QStringList pasRefaisables = {QStringLiteral("dimensions-5.wzk"),
+                                        QStringLiteral("entete-moins-2.wzk"),
                                         QStringLiteral("entete-moins-32768.wzk")};
     const QDir corpus(QStringLiteral(TIRLOU_CORPUS));
     for (const QString &f : corpus.entryList({QStringLiteral("*.wzk")}, QDir::Files, QDir::Name))
@@ -208,7 +215,8 @@ void TestExportation::allerRetour()
     if (!refaisable || r.Cause != Arret::Aucun || generiques.size() != c.DernierGenerique() + 1
         || titres.size() != c.DernierTitre() + 1)
         return;
-    QByteArray refait = Fichier(c.VersionBase, VariantDe(entete[u"date"].toObject()), titres, generiques);
+    QByteArray refait = Fichier(c.VersionBase, VariantDe(entete[u"date"].toObject()), titres,
+                                generiques);
     QCOMPARE(refait.size(), r.Position);
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -235,7 +243,8 @@ void TestExportation::toutOctet()
     monnaie.Monnaie = 9007199254740993LL; // past a double's exact integers
     monnaie.Nombre = double(monnaie.Monnaie) / 10000;
     Collection c;
-    QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause == Arret::Aucun);
+    QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause
+            == Arret::Aucun);
     const QJsonObject j = Json(c, {true, Echec::Aucun, Arret::Aucun, 0});
     const Generique retour = GeneriqueDe(j[u"generiques"][0].toObject());
     QCOMPARE(retour.Intitule, tous);

@@ -92,7 +92,8 @@ void TestFenetre::demarrage()
     QCOMPARE(w.Ctrl<QLabel>("lblCount")->text(), S(u"Résultat :"));
     QCOMPARE(w.Ctrl<QLabel>("Fun")->text(), S(u"Tirlou PR2"));
     const QString notice = w.Ctrl<QLabel>("lblCopyright")->text();
-    QVERIFY2(notice.endsWith(S(u"1995-") + QString::number(QDate::currentDate().year())), qPrintable(notice));
+    QVERIFY2(notice.endsWith(S(u"1995-") + QString::number(QDate::currentDate().year())),
+             qPrintable(notice));
     QCOMPARE(w.Ctrl<QLineEdit>("txtRecherche")->text(), QString());
 
     auto *visu = w.Ctrl<QComboBox>("Visu");
@@ -128,7 +129,8 @@ void TestFenetre::demarrage()
         items << (a->isSeparator() ? S(u"-") : a->text()) + u'|' + a->objectName();
     QCOMPARE(items, QStringList({S(u"&Ouvrir|menuFichierCharger"), S(u"-|menuSep1"),
                                  S(u"&Quitter|menuFichierQuitter")}));
-    QCOMPARE(f.findChild<QAction *>(S(u"menuFichierCharger"))->shortcut(), QKeySequence(S(u"Ctrl+O")));
+    QCOMPARE(f.findChild<QAction *>(S(u"menuFichierCharger"))->shortcut(),
+             QKeySequence(S(u"Ctrl+O")));
     auto *aide = f.findChild<QAction *>(S(u"menuAide"));
     QCOMPARE(aide->text(), S(u"&Aide"));
     QVERIFY(!aide->menu());
@@ -147,7 +149,8 @@ void TestFenetre::disposition_data()
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("bulle");
     const auto l = [](const char *nom, QRect r, const char16_t *texte, const char16_t *bulle) {
-        QTest::newRow(nom) << QString::fromLatin1(nom) << r << (texte ? S(texte) : QString()) << S(bulle);
+        QTest::newRow(nom) << QString::fromLatin1(nom) << r << (texte ? S(texte) : QString())
+                           << S(bulle);
     };
     l("Tirlou", {180, 315, 1365, 1245}, u"", u"Envoyez-moi un petit coucou !");
     l("Visu", {180, 1680, 1335, 330}, u"", u"Type de tri");
@@ -185,7 +188,8 @@ void TestFenetre::disposition()
     QVERIFY(c);
     QCOMPARE(c->parentWidget(), w.f().centralWidget());
     // 15 twips to a pixel; a fraction of a pixel is dropped.
-    QCOMPARE(c->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QCOMPARE(c->geometry(),
+             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     QCOMPARE(c->toolTip(), bulle);
     if (!texte.isNull()) {
         const QVariant t = c->property("text");
@@ -204,8 +208,8 @@ void TestFenetre::polices_data()
     QTest::addColumn<QColor>("texte");
     const auto l = [](const char *nom, const char *famille, qreal points, bool gras, bool italique,
                       QColor fond = {}, QColor texte = {}) {
-        QTest::newRow(nom) << QString::fromLatin1(nom) << QString::fromLatin1(famille) << points << gras
-                           << italique << fond << texte;
+        QTest::newRow(nom) << QString::fromLatin1(nom) << QString::fromLatin1(famille) << points
+                           << gras << italique << fond << texte;
     };
     const QColor bleu(0x00, 0x00, 0xFF), noir(0, 0, 0), blanc(0xFF, 0xFF, 0xFF);
     l("Visu", "Arial", 8.25, false, false, noir, blanc);
@@ -216,7 +220,8 @@ void TestFenetre::polices_data()
     l("Recherche", "Arial", 8.25, false, false, noir, blanc);
     l("lblCount", "MS Sans Serif", 8.25, true, false, bleu, blanc);
     l("lblSomme", "MS Sans Serif", 8.25, true, false, bleu, blanc);
-    l("Fun", "Comic Sans MS", 14.25, true, true, QColor(0x32, 0x96, 0xFF), QColor(0xFF, 0xFF, 0x00));
+    l("Fun", "Comic Sans MS", 14.25, true, true, QColor(0x32, 0x96, 0xFF),
+      QColor(0xFF, 0xFF, 0x00));
     l("lblVersion", "Arial", 9.75, true, false, {}, blanc);
     l("lblTotal", "Arial", 9.75, true, false, {}, blanc);
     l("lblCopyright", "Arial", 9.75, true, false, {}, blanc);
@@ -249,7 +254,8 @@ void TestFenetre::polices()
         const QHash<QString, QString> jumelles{{S(u"Arial"), S(u"Liberation Sans")},
                                                {S(u"Times New Roman"), S(u"Liberation Serif")}};
         // (Qt keeps the replacements' names in lower case.)
-        const QString attendue = QFont::substitutes(famille).value(0, jumelles.value(famille, famille));
+        const QString attendue = QFont::substitutes(famille).value(
+            0, jumelles.value(famille, famille));
         QCOMPARE(QFontInfo(c->font()).family().toLower(), attendue.toLower());
     }
     const QPalette p = c->palette();
@@ -269,20 +275,22 @@ void TestFenetre::ordreDuFocus()
     w.Ctrl("chkTri")->show();
     w.Ctrl("ListGeneriques")->show();
     w.Ctrl("TextGenerique")->show();
-    const QStringList attendu = {S(u"TreeGeneriques"), S(u"Visu"), S(u"Load"), S(u"Expand"),
-                                 S(u"Collapse"), S(u"Report"), S(u"chkTri"), S(u"Recherche"),
-                                 S(u"txtRecherche"), S(u"ListGeneriques"), S(u"TextGenerique")};
+    const QStringList attendu = {S(u"TreeGeneriques"), S(u"Visu"),         S(u"Load"),
+                                 S(u"Expand"),         S(u"Collapse"),     S(u"Report"),
+                                 S(u"chkTri"),         S(u"Recherche"),    S(u"txtRecherche"),
+                                 S(u"ListGeneriques"), S(u"TextGenerique")};
     QStringList vu;
     QWidget *x = w.Arbre();
     for (int i = 0; i < attendu.size(); ++i) {
         vu << x->objectName();
         do
             x = x->nextInFocusChain();
-        while (x->focusPolicy() == Qt::NoFocus || !x->isVisibleTo(&w.f()) || x->objectName().isEmpty()
-               || x->parentWidget() != w.f().centralWidget());
+        while (x->focusPolicy() == Qt::NoFocus || !x->isVisibleTo(&w.f())
+               || x->objectName().isEmpty() || x->parentWidget() != w.f().centralWidget());
     }
     QCOMPARE(vu, attendu);
-    for (const char *nom : {"Tirlou", "BandeauVORP", "Horizontal", "Vertical", "lblVersion", "lblCount", "Fun"})
+    for (const char *nom :
+         {"Tirlou", "BandeauVORP", "Horizontal", "Vertical", "lblVersion", "lblCount", "Fun"})
         QVERIFY2(w.Ctrl(nom)->focusPolicy() == Qt::NoFocus, nom);
 }
 
@@ -300,7 +308,8 @@ void TestFenetre::superposition()
     for (const char *nom : {"lblCount", "lblSomme", "Tirlou"})
         QVERIFY2(rang(nom) > rang("Vertical"), nom);
     for (const char *devant : {"TreeGeneriques", "Visu", "Load", "chkTri", "txtRecherche"})
-        for (const char *derriere : {"Tirlou", "lblCount", "lblSomme", "Fun", "Vertical", "lblCopyright"})
+        for (const char *derriere :
+             {"Tirlou", "lblCount", "lblSomme", "Fun", "Vertical", "lblCopyright"})
             QVERIFY2(rang(devant) > rang(derriere), devant);
 }
 

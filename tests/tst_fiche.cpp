@@ -55,9 +55,9 @@ void TestFiche::disposition_data()
     QTest::newRow("minimal: footer right after the separator")
         << FicheDeBase() << FicheAttendue({});
 
-    QTest::newRow("second text")
-        << Modifie([](Generique &g) { g.Complement = "note\r\nsuite"; })
-        << FicheAttendue(F + QStringLiteral("note\r\nsuite") + F + Sep + F);
+    QTest::newRow("second text") << Modifie([](Generique &g) {
+        g.Complement = "note\r\nsuite";
+    }) << FicheAttendue(F + QStringLiteral("note\r\nsuite") + F + Sep + F);
 
     QTest::newRow("second text of blanks is not empty")
         << Modifie([](Generique &g) { g.Complement = " "; })
@@ -78,13 +78,11 @@ void TestFiche::disposition_data()
            })
         << FicheAttendue(Bloc(SousGenerique + LInterpretes + QStringLiteral("Odeline") + F));
 
-    QTest::newRow("broadcast credits only: closed right after them")
-        << Modifie([](Generique &g) {
-               g.AvecCredits = 1;
-               g.Credits.TypeEmission = 2;
-               g.Credits.NomOriginal = "Original";
-           })
-        << FicheAttendue(Bloc(SousSerie + LNomOriginal + QStringLiteral("Original") + F));
+    QTest::newRow("broadcast credits only: closed right after them") << Modifie([](Generique &g) {
+        g.AvecCredits = 1;
+        g.Credits.TypeEmission = 2;
+        g.Credits.NomOriginal = "Original";
+    }) << FicheAttendue(Bloc(SousSerie + LNomOriginal + QStringLiteral("Original") + F));
 
     QTest::newRow("both parts, broadcast first")
         << Modifie([](Generique &g) {
@@ -96,24 +94,20 @@ void TestFiche::disposition_data()
         << FicheAttendue(
                Bloc(SousDessin + SousGenerique + LMusique + QStringLiteral("Trombin") + F));
 
-    QTest::newRow("credits flags other than 1 count as absent")
-        << Modifie([](Generique &g) {
-               g.AvecCredits = 2;
-               g.AvecGenerique = 255;
-               g.Credits.NomOriginal = "Original";
-               g.Auteurs.Interpretes = "Odeline";
-           })
-        << FicheAttendue({});
+    QTest::newRow("credits flags other than 1 count as absent") << Modifie([](Generique &g) {
+        g.AvecCredits = 2;
+        g.AvecGenerique = 255;
+        g.Credits.NomOriginal = "Original";
+        g.Auteurs.Interpretes = "Odeline";
+    }) << FicheAttendue({});
 
-    QTest::newRow("credit fields without their flag are not printed")
-        << Modifie([](Generique &g) {
-               g.AvecCredits = 0;
-               g.AvecGenerique = 1;
-               g.Credits.NomOriginal = "Original";
-               g.Credits.Annee = 26;
-               g.Credits.NumChaine = 1;
-           })
-        << FicheAttendue(Bloc(SousGenerique));
+    QTest::newRow("credit fields without their flag are not printed") << Modifie([](Generique &g) {
+        g.AvecCredits = 0;
+        g.AvecGenerique = 1;
+        g.Credits.NomOriginal = "Original";
+        g.Credits.Annee = 26;
+        g.Credits.NumChaine = 1;
+    }) << FicheAttendue(Bloc(SousGenerique));
 
     QTest::newRow("empty broadcast part of a kind without sub-heading")
         << Modifie([](Generique &g) {
@@ -127,16 +121,18 @@ void TestFiche::disposition_data()
                g.DansCollection = 1;
                g.Volume.Numero = 0;
            })
-        << FicheAttendue({}, Pied(),
-                   QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.1\r\n"));
+        << FicheAttendue(
+               {}, Pied(),
+               QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.1\r\n"));
 
     QTest::newRow("volume number 255 shows 256")
         << Modifie([](Generique &g) {
                g.DansCollection = 200;
                g.Volume.Numero = 255;
            })
-        << FicheAttendue({}, Pied(),
-                   QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.256\r\n"));
+        << FicheAttendue(
+               {}, Pied(),
+               QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.256\r\n"));
 
     QTest::newRow("volume number without DansCollection: no line")
         << Modifie([](Generique &g) { g.Volume.Numero = 4; }) << FicheAttendue({});
@@ -154,12 +150,10 @@ void TestFiche::disposition_data()
         << Modifie([](Generique &g) { g.Intitule = Cp(u"straße µ"); })
         << (Banniere + QStringLiteral(u"STRAßE µ\r\n\r\nla la\r\n\r\n") + Sep + Pied());
 
-    QTest::newRow("empty title and lyrics")
-        << Modifie([](Generique &g) {
-               g.Intitule.clear();
-               g.Paroles.clear();
-           })
-        << (Banniere + QStringLiteral("\r\n\r\n\r\n\r\n") + Sep + Pied());
+    QTest::newRow("empty title and lyrics") << Modifie([](Generique &g) {
+        g.Intitule.clear();
+        g.Paroles.clear();
+    }) << (Banniere + QStringLiteral("\r\n\r\n\r\n\r\n") + Sep + Pied());
 }
 
 void TestFiche::disposition()
@@ -187,7 +181,8 @@ void TestFiche::pied_data()
     QTest::newRow("negative day with time") << Variant::Date(-1.5) << QStringLiteral("29/12/1899");
     QTest::newRow("last day of 9999") << jours(9999, 12, 31) << QStringLiteral("31/12/9999");
     QTest::newRow("leap day") << jours(2000, 2, 29) << QStringLiteral("29/2/2000");
-    QTest::newRow("year below 1000 on four digits") << jours(100, 1, 1) << QStringLiteral("1/1/0100");
+    QTest::newRow("year below 1000 on four digits")
+        << jours(100, 1, 1) << QStringLiteral("1/1/0100");
 
     // A sheet date that holds no date: line left out.
     QTest::newRow("empty variant") << Variant() << QString();
@@ -203,7 +198,8 @@ void TestFiche::pied_data()
     reel.Nombre = 37003;
     QTest::newRow("double, not a date") << reel << QString();
     QTest::newRow("NaN") << Variant::Date(std::numeric_limits<double>::quiet_NaN()) << QString();
-    QTest::newRow("infinity") << Variant::Date(std::numeric_limits<double>::infinity()) << QString();
+    QTest::newRow("infinity") << Variant::Date(std::numeric_limits<double>::infinity())
+                              << QString();
     QTest::newRow("past year 9999") << Variant::Date(1e9) << QString();
     QTest::newRow("before year 100") << Variant::Date(-1e9) << QString();
 }
@@ -219,9 +215,11 @@ void TestFiche::pied()
     const QString pied = jour.isEmpty()
                              ? QStringLiteral("    Site web d'origine -> ") + AdresseSite() + F
                              : Pied(jour);
-    COMPARER_TEXTE(FicheTexte(g),
-                   FicheAttendue({}, pied,
-                           QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.1\r\n")));
+    COMPARER_TEXTE(
+        FicheTexte(g),
+        FicheAttendue(
+            {}, pied,
+            QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.1\r\n")));
 }
 
 // One whole sheet, written out in full without the helpers above.

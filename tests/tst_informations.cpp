@@ -82,9 +82,10 @@ void TestInformations::infosSansNouveaute_data()
 {
     QTest::addColumn<Collection>("collection");
     QTest::newRow("rien de chargé") << Collection();
-    QTest::newRow("aucun état 1 ou 2")
-        << Faire({}, {{.cle = u"a", .etat = 0}, {.cle = u"b", .etat = 3},
-                      {.cle = u"", .etat = 1}, {.cle = u"", .etat = 2}});
+    QTest::newRow("aucun état 1 ou 2") << Faire({}, {{.cle = u"a", .etat = 0},
+                                                     {.cle = u"b", .etat = 3},
+                                                     {.cle = u"", .etat = 1},
+                                                     {.cle = u"", .etat = 2}});
 }
 
 void TestInformations::infosSansNouveaute()
@@ -92,8 +93,8 @@ void TestInformations::infosSansNouveaute()
     QFETCH(Collection, collection);
     Arbre a;
     AfficherInformations(a, collection);
-    QCOMPARE(Dump(a), Attendu({u"0|Racine|WZKR [Infos]", u" 1|New|Nouveautés",
-                               u" 1|Correc|Corrections"}));
+    QCOMPARE(Dump(a),
+             Attendu({u"0|Racine|WZKR [Infos]", u" 1|New|Nouveautés", u" 1|Correc|Corrections"}));
 }
 
 void TestInformations::infosReconstruites()

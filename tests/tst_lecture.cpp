@@ -46,17 +46,26 @@ template <typename R> struct Champ {
 };
 
 #define OCTET(R, f)                                                                                \
-    Champ<R>{#f, [](EcrivainWzk &e, const R &r) { e.Octet(r.f); },                                \
+    Champ<R>                                                                                       \
+    {                                                                                              \
+#f, [](EcrivainWzk &e, const R &r) { e.Octet(r.f); },                                \
              [](const R &r) { return RenduNombre(r.f); },                                          \
-             [](R &r, int n, int) { r.f = quint8(n); }}
+             [](R &r, int n, int) { r.f = quint8(n); }             \
+    }
 #define ENTIER16(R, f)                                                                             \
-    Champ<R>{#f, [](EcrivainWzk &e, const R &r) { e.Entier16(r.f); },                             \
+    Champ<R>                                                                                       \
+    {                                                                                              \
+#f, [](EcrivainWzk &e, const R &r) { e.Entier16(r.f); },                             \
              [](const R &r) { return RenduNombre(r.f); },                                          \
-             [](R &r, int n, int) { r.f = qint16(n * 211 - 15000); }}
+             [](R &r, int n, int) { r.f = qint16(n * 211 - 15000); }             \
+    }
 #define TEXTE(R, f)                                                                                \
-    Champ<R>{#f, [](EcrivainWzk &e, const R &r) { e.Texte(r.f); },                                \
+    Champ<R>                                                                                       \
+    {                                                                                              \
+#f, [](EcrivainWzk &e, const R &r) { e.Texte(r.f); },                                \
              [](const R &r) { return RenduTexte(r.f); },                                           \
-             [](R &r, int n, int) { r.f = "v" + QByteArray::number(n) + "\xE9\x9C"; }}
+             [](R &r, int n, int) { r.f = "v" + QByteArray::number(n) + "\xE9\x9C"; }             \
+    }
 
 // The fields in the order the file holds them.
 const Champ<Titre> kChampsTitre[] = {
@@ -66,26 +75,26 @@ const Champ<Titre> kChampsTitre[] = {
 
 const Champ<Generique> kChampsGenerique[] = {
     TEXTE(Generique, NomFichier),
-    Champ<Generique>{
-        "DateFiche", [](EcrivainWzk &e, const Generique &g) { e.ValeurVariant(g.DateFiche); },
-        [](const Generique &g) { return RenduVariant(g.DateFiche); },
-        [](Generique &g, int n, int enreg) {
-            // A different kind of variant in each record.
-            Variant v;
-            switch (enreg % 3) {
-            case 0: v = Variant::Date(37003.25 + n); break;
-            case 1:
-                v.Type = VarTexte;
-                v.Texte = "maj " + QByteArray::number(n);
-                break;
-            default:
-                v.Type = VarMonnaie;
-                v.Monnaie = qint64(n) * 10000 + 1234;
-                v.Nombre = static_cast<double>(v.Monnaie) / 10000.0;
-                break;
-            }
-            g.DateFiche = v;
-        }},
+    Champ<Generique>{"DateFiche",
+                     [](EcrivainWzk &e, const Generique &g) { e.ValeurVariant(g.DateFiche); },
+                     [](const Generique &g) { return RenduVariant(g.DateFiche); },
+                     [](Generique &g, int n, int enreg) {
+                         // A different kind of variant in each record.
+                         Variant v;
+                         switch (enreg % 3) {
+                         case 0: v = Variant::Date(37003.25 + n); break;
+                         case 1:
+                             v.Type = VarTexte;
+                             v.Texte = "maj " + QByteArray::number(n);
+                             break;
+                         default:
+                             v.Type = VarMonnaie;
+                             v.Monnaie = qint64(n) * 10000 + 1234;
+                             v.Nombre = static_cast<double>(v.Monnaie) / 10000.0;
+                             break;
+                         }
+                         g.DateFiche = v;
+                     }},
     TEXTE(Generique, Divers1),
     OCTET(Generique, Lettre),
     OCTET(Generique, Genre),
@@ -100,17 +109,18 @@ const Champ<Generique> kChampsGenerique[] = {
     OCTET(Generique, Credits.Mois),
     ENTIER16(Generique, Credits.Annee),
     OCTET(Generique, Credits.NumChaine),
-    Champ<Generique>{
-        "Credits.AutresChaines",
-        [](EcrivainWzk &e, const Generique &g) { e.Liste(g.Credits.AutresChaines); },
-        [](const Generique &g) { return RenduListe(g.Credits.AutresChaines); },
-        [](Generique &g, int n, int enreg) {
-            switch (enreg % 3) {
-            case 0: g.Credits.AutresChaines = QByteArray(1, '\xFF'); break;
-            case 1: g.Credits.AutresChaines = QByteArray("\x00\x0F", 2) + char(n % 16); break;
-            default: g.Credits.AutresChaines.clear(); break; // never sized
-            }
-        }},
+    Champ<Generique>{"Credits.AutresChaines",
+                     [](EcrivainWzk &e, const Generique &g) { e.Liste(g.Credits.AutresChaines); },
+                     [](const Generique &g) { return RenduListe(g.Credits.AutresChaines); },
+                     [](Generique &g, int n, int enreg) {
+                         switch (enreg % 3) {
+                         case 0: g.Credits.AutresChaines = QByteArray(1, '\xFF'); break;
+                         case 1:
+                             g.Credits.AutresChaines = QByteArray("\x00\x0F", 2) + char(n % 16);
+                             break;
+                         default: g.Credits.AutresChaines.clear(); break; // never sized
+                         }
+                     }},
     TEXTE(Generique, Credits.Origine),
     ENTIER16(Generique, Credits.NbEpisodes),
     OCTET(Generique, Credits.Duree),
@@ -183,8 +193,8 @@ const Generique kGeneriqueVide{};
 
 // One field of a whole file: which record, which field, and its bytes.
 struct Morceau {
-    int enreg;   // -1 for the header
-    bool titre;  // a title's field rather than an entry's
+    int enreg; // -1 for the header
+    bool titre; // a title's field rather than an entry's
     int champ;
     qint64 debut;
     qint64 fin;
@@ -294,7 +304,8 @@ Generique SecondeFiche()
     g.DateFiche = Variant::Date(40000);
     g.Paroles = "la la la";
     g.Credits.AutresChaines = QByteArray(1, '\xFF');
-    g.Auteurs.Editeur = "\xC9" "diteur";
+    g.Auteurs.Editeur = "\xC9"
+                        "diteur";
     return g;
 }
 
@@ -371,8 +382,8 @@ void TestLecture::collectionVide_data()
     QTest::newRow("dated, 16 bytes")
         << EcrivainWzk().Entier16(3).Entier16(7).Reel64(37003).Entier16(-1).Entier16(-1).Octets()
         << int(VarDate);
-    QTest::newRow("empty variant, 8 bytes") << QByteArray("\x03\x00\x00\x00\xFF\xFF\xFF\xFF", 8)
-                                            << int(VarVide);
+    QTest::newRow("empty variant, 8 bytes")
+        << QByteArray("\x03\x00\x00\x00\xFF\xFF\xFF\xFF", 8) << int(VarVide);
 }
 
 void TestLecture::collectionVide()
@@ -431,9 +442,14 @@ void TestLecture::caracteres1252()
     Generique g;
     g.NomFichier = "l'\xE9t\xE9";
     g.Intitule = "Bo\xEEte \xC0 biscuits";
-    g.Paroles = "\xC7" "a, c'est l'\x9C" "uvre\r\n\xCA" "tre";
-    g.Credits.Origine = "Cor\xE9" "e";
-    g.Auteurs.Interpretes = "Ch\x9C" "ur";
+    g.Paroles = "\xC7"
+                "a, c'est l'\x9C"
+                "uvre\r\n\xCA"
+                "tre";
+    g.Credits.Origine = "Cor\xE9"
+                        "e";
+    g.Auteurs.Interpretes = "Ch\x9C"
+                            "ur";
     const QByteArray octets = Fichier(1, Variant::Date(37003), {t}, {g});
 
     Collection c;
@@ -588,7 +604,8 @@ void TestLecture::enTeteDe32767FichesDansUnPetitFichier()
 {
     // 16 bytes of header, then one 2-byte key "ab": 20 bytes that announce
     // 32,767 entries.
-    const QByteArray octets = EcrivainWzk().EnTete(5, Variant::Date(37003), 32766, -1).Texte("ab").Octets();
+    const QByteArray octets =
+        EcrivainWzk().EnTete(5, Variant::Date(37003), 32766, -1).Texte("ab").Octets();
     QCOMPARE(octets.size(), 20);
 
     Collection c;
@@ -731,16 +748,17 @@ void TestLecture::variants_data()
     QTest::newRow("1 null") << Petit(1, 2) << 1 << 0.0 << qint64(0) << QByteArray();
     QTest::newRow("2 int16") << Petit(2, 2) + Petit(-12345, 2) << 2 << -12345.0 << qint64(0)
                              << QByteArray();
-    QTest::newRow("3 int32") << Petit(3, 2) + Petit(-123456789, 4) << 3 << -123456789.0
-                             << qint64(0) << QByteArray();
-    QTest::newRow("4 single") << Petit(4, 2) + reel32(1.5f) << 4 << 1.5 << qint64(0) << QByteArray();
+    QTest::newRow("3 int32") << Petit(3, 2) + Petit(-123456789, 4) << 3 << -123456789.0 << qint64(0)
+                             << QByteArray();
+    QTest::newRow("4 single") << Petit(4, 2) + reel32(1.5f) << 4 << 1.5 << qint64(0)
+                              << QByteArray();
     QTest::newRow("5 double") << Petit(5, 2) + reel64(-2.25) << 5 << -2.25 << qint64(0)
                               << QByteArray();
     // 12,345.6789 is stored as 123,456,789 ten-thousandths.
     QTest::newRow("6 currency") << Petit(6, 2) + Petit(123456789, 8) << 6 << 12345.6789
                                 << qint64(123456789) << QByteArray();
-    QTest::newRow("6 negative currency") << Petit(6, 2) + Petit(-5, 8) << 6 << -0.0005
-                                         << qint64(-5) << QByteArray();
+    QTest::newRow("6 negative currency")
+        << Petit(6, 2) + Petit(-5, 8) << 6 << -0.0005 << qint64(-5) << QByteArray();
     QTest::newRow("7 date") << Petit(7, 2) + reel64(37003.75) << 7 << 37003.75 << qint64(0)
                             << QByteArray();
     QTest::newRow("8 text") << Petit(8, 2) + Petit(4, 2) + QByteArray("\xC9t\xE9!") << 8 << 0.0
@@ -797,23 +815,23 @@ void TestLecture::listes_data()
     const int finPrematuree = int(Arret::FinPrematuree);
 
     QTest::newRow("never sized") << Petit(0, 2) << true << QByteArray() << 0;
-    QTest::newRow("one element, 255") << Petit(1, 2) + dim(1, 0) + "\xFF" << true
-                                      << QByteArray("\xFF") << 0;
+    QTest::newRow("one element, 255")
+        << Petit(1, 2) + dim(1, 0) + "\xFF" << true << QByteArray("\xFF") << 0;
     QTest::newRow("three elements") << Petit(1, 2) + dim(3, 0) + QByteArray("\x00\x07\x0F", 3)
                                     << true << QByteArray("\x00\x07\x0F", 3) << 0;
     QTest::newRow("sized to nothing") << Petit(1, 2) + dim(0, 0) << true << QByteArray() << 0;
     QTest::newRow("two dimensions, 2 by 3")
-        << Petit(2, 2) + dim(2, 0) + dim(3, 0) + QByteArray("\x01\x02\x03\x04\x05\x06")
-        << true << QByteArray("\x01\x02\x03\x04\x05\x06") << 0;
+        << Petit(2, 2) + dim(2, 0) + dim(3, 0) + QByteArray("\x01\x02\x03\x04\x05\x06") << true
+        << QByteArray("\x01\x02\x03\x04\x05\x06") << 0;
     QTest::newRow("two dimensions, one of them empty")
         << Petit(2, 2) + dim(0, 0) + dim(0xFFFFFFFF, 0) << true << QByteArray() << 0;
 
     QTest::newRow("count beyond the end of the file")
         << Petit(1, 2) + dim(5000, 0) + "\x01\x02" << false << QByteArray() << finPrematuree;
-    QTest::newRow("largest count") << Petit(1, 2) + dim(0xFFFFFFFF, 0) << false << QByteArray()
-                                   << finPrematuree;
-    QTest::newRow("negative lower bound") << Petit(1, 2) + dim(1, -1) + "\x01" << false
-                                          << QByteArray() << illisible;
+    QTest::newRow("largest count")
+        << Petit(1, 2) + dim(0xFFFFFFFF, 0) << false << QByteArray() << finPrematuree;
+    QTest::newRow("negative lower bound")
+        << Petit(1, 2) + dim(1, -1) + "\x01" << false << QByteArray() << illisible;
     QTest::newRow("negative lower bound, second dimension")
         << Petit(2, 2) + dim(1, 0) + dim(1, -2147483647 - 1) + "\x01" << false << QByteArray()
         << illisible;
@@ -861,9 +879,8 @@ void TestLecture::listes()
 void TestLecture::progression()
 {
     const Plan p = FaireUnPlan(2, 3, 0);
-    const QStringList attendu = {S(u"Valeur 0"), S(u"Visible 1"), S(u"Maximum 3"),
-                                 S(u"Valeur 1"), S(u"Valeur 2"), S(u"Valeur 3"),
-                                 S(u"Visible 0")};
+    const QStringList attendu = {S(u"Valeur 0"), S(u"Visible 1"), S(u"Maximum 3"), S(u"Valeur 1"),
+                                 S(u"Valeur 2"), S(u"Valeur 3"),  S(u"Visible 0")};
     // A whole file, and one cut in its first entry: the bar still goes to
     // the number the header announced.
     for (const QByteArray &octets : {p.octets, p.octets.left(p.morceaux[8].fin)}) {

@@ -45,7 +45,8 @@ std::unique_ptr<QProcess> Demarrer(const QString &arguments, const QString &doss
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(dossier);
     p->start(QStringLiteral("/bin/sh"),
-             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments, QStringLiteral(TIRLOU_PROGRAMME)});
+             {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments,
+              QStringLiteral(TIRLOU_PROGRAMME)});
     return p;
 }
 
@@ -75,7 +76,8 @@ QStringList Lignes(const QString &erreur)
 {
     QStringList l = erreur.split(u'\n', Qt::SkipEmptyParts);
     l.removeIf([](const QString &s) {
-        return s.contains(QLatin1String("propagateSizeHints")) || s.startsWith(QLatin1String("QStandardPaths"));
+        return s.contains(QLatin1String("propagateSizeHints"))
+               || s.startsWith(QLatin1String("QStandardPaths"));
     });
     return l;
 }
@@ -131,12 +133,19 @@ private slots:
         QTest::addColumn<QString>("arguments");
         QTest::addColumn<QString>("message");
         QTest::newRow("-x") << S("-x") << QStringLiteral(u"tirlou : option inconnue « -x »");
-        QTest::newRow("--inconnue") << S("--inconnue x.wzk") << QStringLiteral(u"tirlou : option inconnue « --inconnue »");
-        QTest::newRow("-x.wzk without --") << S("-x.wzk") << QStringLiteral(u"tirlou : option inconnue « -x.wzk »");
-        QTest::newRow("--inconnue=1") << S("--inconnue=1") << QStringLiteral(u"tirlou : option inconnue « --inconnue=1 »");
-        QTest::newRow("-display without its value") << S("-display") << QStringLiteral(u"tirlou : valeur manquante après « -display »");
-        QTest::newRow("--version=1") << S("--version=1") << QStringLiteral(u"tirlou : valeur inattendue après « --version »");
-        QTest::newRow("two files") << S("a.wzk b.wzk") << QStringLiteral(u"tirlou : un seul FICHIER à la fois");
+        QTest::newRow("--inconnue")
+            << S("--inconnue x.wzk") << QStringLiteral(u"tirlou : option inconnue « --inconnue »");
+        QTest::newRow("-x.wzk without --")
+            << S("-x.wzk") << QStringLiteral(u"tirlou : option inconnue « -x.wzk »");
+        QTest::newRow("--inconnue=1")
+            << S("--inconnue=1") << QStringLiteral(u"tirlou : option inconnue « --inconnue=1 »");
+        QTest::newRow("-display without its value")
+            << S("-display") << QStringLiteral(u"tirlou : valeur manquante après « -display »");
+        QTest::newRow("--version=1")
+            << S("--version=1")
+            << QStringLiteral(u"tirlou : valeur inattendue après « --version »");
+        QTest::newRow("two files")
+            << S("a.wzk b.wzk") << QStringLiteral(u"tirlou : un seul FICHIER à la fois");
     }
     void erreurs()
     {
@@ -163,7 +172,8 @@ private slots:
         QVERIFY(i.fini);
         QCOMPARE(i.code, 1);
         QCOMPARE(i.erreur.count(u'\n'), 1);
-        QVERIFY2(i.erreur.startsWith(QStringLiteral(u"tirlou : Tirlou a besoin d'une session graphique")),
+        QVERIFY2(i.erreur.startsWith(
+                     QStringLiteral(u"tirlou : Tirlou a besoin d'une session graphique")),
                  qPrintable(i.erreur));
     }
 
@@ -181,8 +191,11 @@ private slots:
         QFETCH(QString, nom);
         const Issue i = Arreter(*fenetres_.at(QTest::currentDataTag()), 0);
         QVERIFY2(!i.fini, qPrintable(i.erreur));
-        QCOMPARE(Lignes(i.erreur),
-                 QStringList{QStringLiteral(u"tirlou : « %1 » ne se termine pas par .wzk : il n'est pas chargé").arg(nom)});
+        QCOMPARE(
+            Lignes(i.erreur),
+            QStringList{
+                QStringLiteral(u"tirlou : « %1 » ne se termine pas par .wzk : il n'est pas chargé")
+                    .arg(nom)});
     }
 
     // Whatever FILE names, the window stays up, with no word on stderr.
@@ -211,9 +224,11 @@ private:
     // The rows of fichierRefuse and chemins, by name.
     std::vector<std::pair<std::string, QString>> Fenetres() const
     {
-        std::vector<std::pair<std::string, QString>> f = {
-            {".txt", S("notes.txt")}, {".wzk.bak", S("x.wzk.bak")}, {"no extension", S("-- wzk")},
-            {"-- -x.wzk", S("-- -x.wzk")}, {"X.WZK", S("X.WZK")}};
+        std::vector<std::pair<std::string, QString>> f = {{".txt", S("notes.txt")},
+                                                          {".wzk.bak", S("x.wzk.bak")},
+                                                          {"no extension", S("-- wzk")},
+                                                          {"-- -x.wzk", S("-- -x.wzk")},
+                                                          {"X.WZK", S("X.WZK")}};
         for (const CheminHostile &h : chemins_)
             f.emplace_back(h.ligne, Argument(h));
         return f;

@@ -77,8 +77,7 @@ void TestMarques::marques_data()
 
     const Generique bataille = Entree(S(u"La Bataille de la Lune"), S(u"la la\r\nlalala"));
     QTest::newRow("title: shown upper-cased, every match; the lyrics not marked")
-        << bataille << int(ModeTitre) << S(u"la")
-        << QStringList{S(u"[LA] BATAILLE DE [LA] LUNE")};
+        << bataille << int(ModeTitre) << S(u"la") << QStringList{S(u"[LA] BATAILLE DE [LA] LUNE")};
     QTest::newRow("title, \"_la\": only at the field's start")
         << bataille << int(ModeTitre) << S(u"_la") << QStringList{S(u"[LA] BATAILLE DE LA LUNE")};
     QTest::newRow("lyrics: the title's match not marked, twice in a line, side by side")
@@ -104,7 +103,8 @@ void TestMarques::marques_data()
         << QStringList{S(u"un\n[deux] [deux]")};
 
     const QString marge(30, u' ');
-    const Generique odeline = AvecAuteurs(S(u"Odeline\r\net Firmulin\r\net Odeline"), S(u"Cœur Œuvre"));
+    const Generique odeline = AvecAuteurs(S(u"Odeline\r\net Firmulin\r\net Odeline"),
+                                          S(u"Cœur Œuvre"));
     QTest::newRow("credit of three lines: matches on the indented lines too")
         << odeline << int(ModeInterprete) << S(u"odeline")
         << QStringList{S(u"              Interprète(s) : [Odeline]"), marge + S(u"et [Odeline]")};
@@ -118,11 +118,11 @@ void TestMarques::marques_data()
         << odeline << int(ModeEditeur) << S(u"œ")
         << QStringList{S(u"       Productions/Éditions : C[œ]ur [Œ]uvre")};
     QTest::newRow("a credit the sheet does not print: a hit, no mark")
-        << AvecAuteurs(S(u"Odeline"), {}, 0) << int(ModeInterprete) << S(u"odeline") << QStringList{};
+        << AvecAuteurs(S(u"Odeline"), {}, 0) << int(ModeInterprete) << S(u"odeline")
+        << QStringList{};
     QTest::newRow("key: not on the sheet")
         << Entree(S(u"titre"), S(u"titre")) << int(ModeFichier) << S(u"titre") << QStringList{};
-    QTest::newRow("a mode outside the fields")
-        << bataille << 7 << S(u"la") << QStringList{};
+    QTest::newRow("a mode outside the fields") << bataille << 7 << S(u"la") << QStringList{};
 }
 
 void TestMarques::marques()

@@ -58,8 +58,8 @@ QPlainTextEdit *Texte(Fenetre &w) { return w.Ctrl<QPlainTextEdit>("TextGenerique
 void OuvrirDeLaListe(Fenetre &w, const QString &nom)
 {
     auto *liste = w.Ctrl<QListView>("ListGeneriques");
-    const QModelIndexList lignes = liste->model()->match(liste->model()->index(0, 0), Qt::DisplayRole, nom, -1,
-                                                         Qt::MatchExactly);
+    const QModelIndexList lignes = liste->model()->match(
+        liste->model()->index(0, 0), Qt::DisplayRole, nom, -1, Qt::MatchExactly);
     QCOMPARE(lignes.size(), 1);
     const QPoint ou = liste->visualRect(lignes[0]).center();
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ou);
@@ -180,7 +180,8 @@ void TestMarquesFenetre::rienSansListe()
     QTest::keyClick(t, Qt::Key_Escape);
 
     // The tree behind the list: the same sheet from a node is not marked.
-    QTest::mouseClick(w.Ctrl<QListView>("ListGeneriques")->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    QTest::mouseClick(w.Ctrl<QListView>("ListGeneriques")->viewport(), Qt::RightButton, {},
+                      QPoint(5, 5));
     QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
     w.DoubleCliquer(S(u"soleil"));
     QVERIFY(t->isVisible());
@@ -237,7 +238,8 @@ void TestMarquesFenetre::lecteurDEcran()
     QVERIFY2(dedans.contains(S(u"background-color")), qPrintable(dedans));
     QCOMPARE(debut, marques[0].debut);
     QCOMPARE(fin, marques[0].debut + 5);
-    QVERIFY(!texte->attributes(marques[0].debut + 6, &debut, &fin).contains(S(u"background-color")));
+    QVERIFY(
+        !texte->attributes(marques[0].debut + 6, &debut, &fin).contains(S(u"background-color")));
     QTest::keyClick(Texte(w), Qt::Key_F3);
     QCOMPARE(texte->cursorPosition(), marques[0].debut);
 }

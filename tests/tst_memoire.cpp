@@ -35,8 +35,7 @@ void Ajouter(qint64 n)
 {
     const qint64 v = courant.fetch_add(n, std::memory_order_relaxed) + n;
     qint64 p = pic.load(std::memory_order_relaxed);
-    while (v > p && !pic.compare_exchange_weak(p, v, std::memory_order_relaxed)) {
-    }
+    while (v > p && !pic.compare_exchange_weak(p, v, std::memory_order_relaxed)) { }
 }
 void Retirer(qint64 n) { courant.fetch_sub(n, std::memory_order_relaxed); }
 
@@ -115,7 +114,7 @@ void *valloc(size_t n) noexcept { return memalign(4096, n); }
 void *pvalloc(size_t n) noexcept { return memalign(4096, (n + 4095) & ~size_t(4095)); }
 }
 namespace {
-void Brancher() {}
+void Brancher() { }
 } // namespace
 #endif
 
@@ -162,10 +161,11 @@ private slots:
             // Every text of a title and of an entry 65,535 bytes long and there.
             Titre t{Plein(), Plein()};
             Generique g;
-            for (TexteEmprunte *x : {&g.NomFichier, &g.Divers1, &g.Intitule, &g.Paroles, &g.Complement,
-                                 &g.Credits.NomOriginal, &g.Credits.Origine, &g.Auteurs.Interpretes,
-                                 &g.Auteurs.Parolier, &g.Auteurs.Compositeur, &g.Auteurs.Editeur,
-                                 &g.Volume.Divers3, &g.Divers5, &g.Divers7})
+            for (TexteEmprunte *x :
+                 {&g.NomFichier, &g.Divers1, &g.Intitule, &g.Paroles, &g.Complement,
+                  &g.Credits.NomOriginal, &g.Credits.Origine, &g.Auteurs.Interpretes,
+                  &g.Auteurs.Parolier, &g.Auteurs.Compositeur, &g.Auteurs.Editeur,
+                  &g.Volume.Divers3, &g.Divers5, &g.Divers7})
                 *x = Plein();
             for (Annexe &a : g.Annexes)
                 a.Texte1 = a.Texte2 = a.Texte3 = Plein();
@@ -216,10 +216,11 @@ private slots:
 
         QVERIFY(r.Position <= octets.size());
         const qint64 borne = 4 * r.Position + 16 * MiB;
-        qInfo("file %lld bytes, peak %lld bytes (%.2f MiB), records stored %lld of %lld, bound %lld",
-              qint64(octets.size()), crete, double(crete) / MiB,
-              qint64(c.Titres.Stockes() + c.Generiques.Stockes()),
-              qint64(c.Titres.size() + c.Generiques.size()), borne);
+        qInfo(
+            "file %lld bytes, peak %lld bytes (%.2f MiB), records stored %lld of %lld, bound %lld",
+            qint64(octets.size()), crete, double(crete) / MiB,
+            qint64(c.Titres.Stockes() + c.Generiques.Stockes()),
+            qint64(c.Titres.size() + c.Generiques.size()), borne);
         // The tables answer for every announced index, but only the records
         // the file holds take memory.
         QCOMPARE(c.Titres.size(), c.DernierTitre() + 1);
@@ -252,8 +253,8 @@ private slots:
         const qint64 avant = courant.load();
         pic.store(avant);
         chien_.Armer(QTest::currentDataTag());
-        const RapportLecture r = ChargerFichierLocal(c, QFile::encodeName(dossier_.path()) + '/' + nom,
-                                                     SansProgression());
+        const RapportLecture r = ChargerFichierLocal(
+            c, QFile::encodeName(dossier_.path()) + '/' + nom, SansProgression());
         chien_.Desarmer();
         const qint64 crete = pic.load() - avant;
         QCOMPARE(r.Ouvert, lisible);
@@ -275,7 +276,8 @@ private slots:
         }
         const QString grand = dossier_.filePath(QStringLiteral("grand.wzk"));
         const QString petit = dossier_.filePath(QStringLiteral("petit.wzk"));
-        QVERIFY(ecriture::EcrireSurDisque(grand, ecriture::Fichier(1, Variant::Date(37000), titres, entrees)));
+        QVERIFY(ecriture::EcrireSurDisque(
+            grand, ecriture::Fichier(1, Variant::Date(37000), titres, entrees)));
         QVERIFY(ecriture::EcrireSurDisque(petit, essai::PetiteCollection()));
 
         Collection c;

@@ -20,20 +20,52 @@ namespace {
 // and "Z".
 Collection Fixture()
 {
-    return Faire(TitresAlphabetiques(),
-                 {
-                     {.cle = u"albaroc78", .genre = 0, .titre = 1, .credits = 1, .annee = 19, .chaine = 2, .etat = 1},
-                     {.cle = u"albaroc84", .lettre = 25, .titre = 1, .credits = 1, .annee = 25, .chaine = 5},
-                     {.cle = u"miroirs", .lettre = 12, .genre = 2, .titre = 2, .credits = 1, .annee = 25, .chaine = 1, .etat = 2},
-                     {.cle = u"rebobine", .lettre = 17, .genre = 1, .titre = 3, .credits = 1, .annee = 37, .chaine = 6},
-                     {.cle = u"1001", .genre = 1, .titre = 4, .credits = 1, .annee = 39, .chaine = 4},
-                     {.cle = u"ecole", .lettre = 4, .genre = 5, .titre = 5, .credits = 1, .annee = 28, .chaine = 1},
-                     {.cle = u"gondolax2", .lettre = 6, .titre = 7, .credits = 1, .annee = 19, .chaine = 2},
-                     {.cle = u"gondolax", .lettre = 6, .titre = 6, .credits = 1, .annee = 19, .chaine = 2},
-                     {.cle = u"astibule", .credits = 1, .annee = 21, .chaine = 1, .etat = 1},
-                     {.cle = u"zigomuche", .lettre = 25, .genre = 1},
-                     {.cle = u"loustic", .lettre = 11, .genre = 2, .titre = 8, .credits = 1, .annee = 25, .chaine = 1},
-                 });
+    return Faire(
+        TitresAlphabetiques(),
+        {
+            {.cle = u"albaroc78",
+             .genre = 0,
+             .titre = 1,
+             .credits = 1,
+             .annee = 19,
+             .chaine = 2,
+             .etat = 1},
+            {.cle = u"albaroc84", .lettre = 25, .titre = 1, .credits = 1, .annee = 25, .chaine = 5},
+            {.cle = u"miroirs",
+             .lettre = 12,
+             .genre = 2,
+             .titre = 2,
+             .credits = 1,
+             .annee = 25,
+             .chaine = 1,
+             .etat = 2},
+            {.cle = u"rebobine",
+             .lettre = 17,
+             .genre = 1,
+             .titre = 3,
+             .credits = 1,
+             .annee = 37,
+             .chaine = 6},
+            {.cle = u"1001", .genre = 1, .titre = 4, .credits = 1, .annee = 39, .chaine = 4},
+            {.cle = u"ecole",
+             .lettre = 4,
+             .genre = 5,
+             .titre = 5,
+             .credits = 1,
+             .annee = 28,
+             .chaine = 1},
+            {.cle = u"gondolax2", .lettre = 6, .titre = 7, .credits = 1, .annee = 19, .chaine = 2},
+            {.cle = u"gondolax", .lettre = 6, .titre = 6, .credits = 1, .annee = 19, .chaine = 2},
+            {.cle = u"astibule", .credits = 1, .annee = 21, .chaine = 1, .etat = 1},
+            {.cle = u"zigomuche", .lettre = 25, .genre = 1},
+            {.cle = u"loustic",
+             .lettre = 11,
+             .genre = 2,
+             .titre = 8,
+             .credits = 1,
+             .annee = 25,
+             .chaine = 1},
+        });
 }
 
 bool EstVisible(const Arbre &a, int n)
@@ -44,15 +76,12 @@ bool EstVisible(const Arbre &a, int n)
     return true;
 }
 
-bool LettreAZ(const QString &cle)
-{
-    return cle.size() == 1 && cle[0] >= u'A' && cle[0] <= u'Z';
-}
+bool LettreAZ(const QString &cle) { return cle.size() == 1 && cle[0] >= u'A' && cle[0] <= u'Z'; }
 
 // The nodes opened or closed, in order.
 class Ouvertures : public ObservateurArbre {
 public:
-    explicit Ouvertures(const Arbre &a) : arbre_(a) {}
+    explicit Ouvertures(const Arbre &a) : arbre_(a) { }
     QStringList lignes;
     void Modifie(int n, Propriete p) override
     {
@@ -183,10 +212,17 @@ void TestNavigation::ordreDesOuvertures()
     // Between the root's closing and (for expand all) its opening: the title
     // nodes in the order of the titles, then the letters A to Z. The second
     // "Gondolax" title is already open; "(", "1" and "É" are not touched.
-    const QStringList touches{S(u"Titre_Albaroc"), S(u"Titre_les Miroirs ensablés"),
-                              S(u"Titre_(Re)Bobine"), S(u"Titre_1001 Grelots"),
-                              S(u"Titre_École des farfadets"), S(u"Titre_Gondolax"),
-                              S(u"Titre_Loustic Lanterne"), S(u"A"), S(u"G"), S(u"L"), S(u"Z")};
+    const QStringList touches{S(u"Titre_Albaroc"),
+                              S(u"Titre_les Miroirs ensablés"),
+                              S(u"Titre_(Re)Bobine"),
+                              S(u"Titre_1001 Grelots"),
+                              S(u"Titre_École des farfadets"),
+                              S(u"Titre_Gondolax"),
+                              S(u"Titre_Loustic Lanterne"),
+                              S(u"A"),
+                              S(u"G"),
+                              S(u"L"),
+                              S(u"Z")};
     const auto suivis = [&](QChar signe) {
         QStringList s;
         for (const QString &cle : touches)

@@ -71,7 +71,9 @@ void TestNoms::nomAffiche_data()
     QTest::newRow("all capitals") << QByteArray("\xC9T\xC9 \xC0 PARIS") << true
                                   << S(u"Été à paris");
     QTest::newRow("no case first") << QByteArray("2 \xC9T\xC9S") << true << S(u"2 étés");
-    QTest::newRow("sharp s first") << QByteArray("\xDF" "A") << true << S(u"ßa");
+    QTest::newRow("sharp s first") << QByteArray("\xDF"
+                                                 "A")
+                                   << true << S(u"ßa");
     QTest::newRow("micro first") << QByteArray("\xB5m") << true << S(u"µm");
     QTest::newRow("empty") << QByteArray() << false << QString();
 }
@@ -132,16 +134,16 @@ void TestNoms::indexDeNom()
     QFETCH(QString, nom);
     QFETCH(int, index);
     const Collection c = AvecCles({
-        "abc",         // 0
-        "\xE9t\xE9",   // 1 été
-        "",            // 2
-        "abc",         // 3, the same key again
-        "Mix",         // 4
-        "",            // 5, a second empty key
-        "\x9Cuvre",    // 6 œuvre
-        "\xFF",        // 7 ÿ
-        "k-zu",        // 8
-        "x?",          // 9
+        "abc", // 0
+        "\xE9t\xE9", // 1 été
+        "", // 2
+        "abc", // 3, the same key again
+        "Mix", // 4
+        "", // 5, a second empty key
+        "\x9Cuvre", // 6 œuvre
+        "\xFF", // 7 ÿ
+        "k-zu", // 8
+        "x?", // 9
     });
     QCOMPARE(IndexDeNom(c, nom), index);
 }
@@ -165,7 +167,10 @@ void TestNoms::indexDeNomDuNomAffiche()
     for (int b = 0x20; b < 0x100; ++b)
         if (Minuscule1252[b] == b)
             cles << QByteArray(1, char(b)) + "x-" + char(b);
-    cles << "abc" << "k-zu" << "\xE9t\xE9" << "\x9Cuvre";
+    cles << "abc"
+         << "k-zu"
+         << "\xE9t\xE9"
+         << "\x9Cuvre";
     // The same key twice: the lower index wins.
     cles << "abc";
     const Collection c = AvecCles(cles);
@@ -281,23 +286,23 @@ void TestNoms::texteVersion_data()
     reel.Nombre = 37003;
 
     QTest::newRow("22 April 2001") << 3 << Variant::Date(37003) << S(u"Version : 3 (22/04/2001)");
-    QTest::newRow("with a time of day") << 3 << Variant::Date(37003.75)
-                                        << S(u"Version : 3 (22/04/2001)");
-    QTest::newRow("day and month padded") << 12 << Variant::Date(37653)
-                                          << S(u"Version : 12 (01/02/2003)");
+    QTest::newRow("with a time of day")
+        << 3 << Variant::Date(37003.75) << S(u"Version : 3 (22/04/2001)");
+    QTest::newRow("day and month padded")
+        << 12 << Variant::Date(37653) << S(u"Version : 12 (01/02/2003)");
     QTest::newRow("day 0") << 1 << Variant::Date(0) << S(u"Version : 1 (30/12/1899)");
     QTest::newRow("before day 0") << 1 << Variant::Date(-1.5) << S(u"Version : 1 (29/12/1899)");
     QTest::newRow("last day") << 1 << Variant::Date(2958465) << S(u"Version : 1 (31/12/9999)");
     // Four digits for the year, whatever the year.
     QTest::newRow("first day") << 1 << Variant::Date(-657434) << S(u"Version : 1 (01/01/0100)");
-    QTest::newRow("negative version") << -2 << Variant::Date(37003)
-                                      << S(u"Version : -2 (22/04/2001)");
-    QTest::newRow("largest version") << 32767 << Variant::Date(37003)
-                                     << S(u"Version : 32767 (22/04/2001)");
-    QTest::newRow("smallest version") << -32768 << Variant::Date(37003)
-                                      << S(u"Version : -32768 (22/04/2001)");
-    QTest::newRow("version 0 of an unread file") << 0 << Variant::Date(37003)
-                                                 << S(u"Version : 0 (22/04/2001)");
+    QTest::newRow("negative version")
+        << -2 << Variant::Date(37003) << S(u"Version : -2 (22/04/2001)");
+    QTest::newRow("largest version")
+        << 32767 << Variant::Date(37003) << S(u"Version : 32767 (22/04/2001)");
+    QTest::newRow("smallest version")
+        << -32768 << Variant::Date(37003) << S(u"Version : -32768 (22/04/2001)");
+    QTest::newRow("version 0 of an unread file")
+        << 0 << Variant::Date(37003) << S(u"Version : 0 (22/04/2001)");
     // A date that is no date shows no parenthesis.
     QTest::newRow("empty date") << 3 << Variant() << S(u"Version : 3");
     QTest::newRow("a text instead of a date") << 3 << texte << S(u"Version : 3");
@@ -340,8 +345,9 @@ void TestNoms::etiquettesApresChargement()
     for (int i = 0; i < fiches.size(); ++i)
         fiches[i].NomFichier = "fiche" + QByteArray::number(i);
     Collection c;
-    QCOMPARE(LireCollection(c, Fichier(3, Variant::Date(37003), {}, fiches), SansProgression()).Cause,
-             Arret::Aucun);
+    QCOMPARE(
+        LireCollection(c, Fichier(3, Variant::Date(37003), {}, fiches), SansProgression()).Cause,
+        Arret::Aucun);
     QCOMPARE(TexteVersion(c.VersionBase, c.LaDate), S(u"Version : 3 (22/04/2001)"));
     QCOMPARE(TexteTotal(c.DernierGenerique()), S(u"Total : 1234"));
     QCOMPARE(IndexDeNom(c, S(u"Fiche1233")), 1233);

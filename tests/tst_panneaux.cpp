@@ -81,7 +81,8 @@ void TestPanneaux::ouvrirDepuisLArbre_data()
     QTest::addColumn<QString>("cle");
     QTest::addColumn<QString>("geste");
     QTest::addColumn<QString>("fiche");
-    const auto l = [](const char *nom, int vue, const QString &cle, const char *geste, const char16_t *fiche) {
+    const auto l = [](const char *nom, int vue, const QString &cle, const char *geste,
+                      const char16_t *fiche) {
         QTest::newRow(nom) << vue << cle << QString::fromLatin1(geste) << S(fiche);
     };
     l("entrée, double-clic", 0, S(u"alpha"), "double", u"alpha");
@@ -162,7 +163,8 @@ void TestPanneaux::fermer_data()
     QTest::addColumn<Qt::MouseButton>("bouton");
     QTest::addColumn<Qt::KeyboardModifiers>("etat");
     QTest::addColumn<bool>("ferme");
-    const Qt::KeyboardModifiers rien, maj(Qt::ShiftModifier), ctrl(Qt::ControlModifier), alt(Qt::AltModifier);
+    const Qt::KeyboardModifiers rien, maj(Qt::ShiftModifier), ctrl(Qt::ControlModifier),
+        alt(Qt::AltModifier);
     const auto touche = [](const char *nom, int k, Qt::KeyboardModifiers e, bool ferme) {
         QTest::newRow(nom) << k << Qt::NoButton << e << ferme;
     };
@@ -229,7 +231,8 @@ void TestPanneaux::fermer()
         QCOMPARE(t->textCursor().selectionStart(), 0);
         QCOMPARE(t->textCursor().selectionEnd(), dixieme.position());
         QTextCursor vingtieme(t->document()->findBlockByNumber(19));
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->cursorRect(vingtieme).center());
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          t->cursorRect(vingtieme).center());
         QVERIFY(t->isVisible());
         QCOMPARE(t->textCursor().selectionStart(), 0);
         QCOMPARE(t->textCursor().selectionEnd(), vingtieme.position());
@@ -265,7 +268,8 @@ void TestPanneaux::barreDeDefilement()
     QTest::mouseClick(barre, Qt::LeftButton, {}, gorge);
     const int apresGorge = barre->value();
     QVERIFY(apresGorge > 0);
-    QTest::mouseClick(barre, Qt::LeftButton, Qt::ControlModifier, QPoint(barre->width() / 2, barre->height() - 3));
+    QTest::mouseClick(barre, Qt::LeftButton, Qt::ControlModifier,
+                      QPoint(barre->width() / 2, barre->height() - 3));
     QVERIFY(t->isVisible());
     QTest::mouseClick(barre, Qt::LeftButton, Qt::ShiftModifier, gorge);
     QVERIFY(barre->value() > apresGorge);
@@ -354,7 +358,8 @@ void TestPanneaux::entreeDansLaListe()
         QTest::keyClick(Texte(w), Qt::Key_Escape);
     QTest::keyClick(liste, Qt::Key_End);
     QCOMPARE(liste->selectionModel()->selectedIndexes().size(), 1);
-    QCOMPARE(liste->selectionModel()->selectedIndexes().constFirst().data().toString(), S(u"Trompette"));
+    QCOMPARE(liste->selectionModel()->selectedIndexes().constFirst().data().toString(),
+             S(u"Trompette"));
     QTest::keyClick(liste, Qt::Key_Return);
     QCOMPARE(Devant(w), S(u"TextGenerique"));
     QCOMPARE(Texte(w)->toPlainText(), FicheDe(w, S(u"trompette")));
@@ -402,8 +407,8 @@ void TestPanneaux::informationsOrdre()
     QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
     QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]")}));
     w.Arbre()->expandAll();
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]"), S(u"1|Nouveautés"), S(u"2|Alpha"), S(u"2|Zeta"),
-                                      S(u"1|Corrections"), S(u"2|Écurette")}));
+    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]"), S(u"1|Nouveautés"), S(u"2|Alpha"),
+                                      S(u"2|Zeta"), S(u"1|Corrections"), S(u"2|Écurette")}));
     QCOMPARE(w.Ctrl<QComboBox>("Visu")->currentIndex(), 0);
 }
 

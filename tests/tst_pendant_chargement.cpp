@@ -183,18 +183,18 @@ void TestPendantChargement::saisiePendantLeChargementIgnoree()
         if (poste)
             return;
         poste = true;
-        QCoreApplication::postEvent(saisie, new QKeyEvent(QEvent::KeyPress, Qt::Key_X,
-                                                          Qt::NoModifier, S(u"x")));
-        QCoreApplication::postEvent(saisie, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X,
-                                                          Qt::NoModifier, S(u"x")));
+        QCoreApplication::postEvent(
+            saisie, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, S(u"x")));
+        QCoreApplication::postEvent(
+            saisie, new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, S(u"x")));
         const QPointF ici = QPointF(report->rect().center());
         const QPointF ecran = QPointF(report->mapToGlobal(report->rect().center()));
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(report, new QMouseEvent(t, ici, ecran, Qt::LeftButton,
-                                                                t == QEvent::MouseButtonPress
-                                                                    ? Qt::LeftButton
-                                                                    : Qt::NoButton,
-                                                                Qt::NoModifier));
+            QCoreApplication::postEvent(
+                report,
+                new QMouseEvent(t, ici, ecran, Qt::LeftButton,
+                                t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
     });
     w.Charger(chemin);
     QObject::disconnect(c);

@@ -126,7 +126,8 @@ int Reference(const Collection &c, const QByteArray &chaine, int position, int m
 
 // The stretches of the prepared text that hold `chaine`, found one after
 // another with QByteArray::indexOf and given back in the field's bytes.
-QVector<Occurrence> OccurrencesReference(const QByteArray &champ, const QByteArray &chaine, int mode)
+QVector<Occurrence> OccurrencesReference(const QByteArray &champ, const QByteArray &chaine,
+                                         int mode)
 {
     if (mode < 0 || mode > 6 || (champ.isEmpty() && mode >= 3))
         return {};
@@ -134,7 +135,8 @@ QVector<Occurrence> OccurrencesReference(const QByteArray &champ, const QByteArr
     if (chaine.isEmpty())
         return prepare.contains(chaine) ? QVector<Occurrence>{{0, 0}} : QVector<Occurrence>{};
     QVector<Occurrence> r;
-    for (qsizetype p = prepare.indexOf(chaine); p >= 0; p = prepare.indexOf(chaine, p + chaine.size()))
+    for (qsizetype p = prepare.indexOf(chaine); p >= 0;
+         p = prepare.indexOf(chaine, p + chaine.size()))
         r.append(p == 0 ? Occurrence{0, chaine.size() - 1} : Occurrence{p - 1, chaine.size()});
     return r;
 }
@@ -259,7 +261,9 @@ void TestRecherche::champParMode()
     QVector<Generique> g(7);
     for (int e = 0; e < 7; ++e) {
         // Field N of entry e holds "motN" exactly when e == N.
-        const auto mot = [&](int n) { return e == n ? QByteArray("mot") + QByteArray::number(n) : QByteArray("x"); };
+        const auto mot = [&](int n) {
+            return e == n ? QByteArray("mot") + QByteArray::number(n) : QByteArray("x");
+        };
         g[e].NomFichier = mot(0);
         g[e].Intitule = mot(1);
         g[e].Paroles = mot(2);
@@ -327,12 +331,12 @@ void TestRecherche::progression_data()
     QTest::newRow("hit on entry 0") << QByteArray("la") << -1 << 1 << 0 << QList<int>{0, 0};
     QTest::newRow("hit on entry 3") << Cp(u"été") << -1 << 1 << 3 << QList<int>{0, 0, 1, 2, 3};
     QTest::newRow("after a hit") << QByteArray("a") << 2 << 1 << 7 << QList<int>{0, 3, 4, 5, 6, 7};
-    QTest::newRow("no hit: every entry") << QByteArray("zz") << -1 << 1 << -1
-                                         << QList<int>{0, 0, 1, 2, 3, 4, 5, 6, 7};
-    QTest::newRow("mode 7: every entry") << QByteArray("_") << 4 << 7 << -1
-                                         << QList<int>{0, 5, 6, 7};
-    QTest::newRow("from the last entry: none examined") << QByteArray("_") << 7 << 1 << -1
-                                                        << QList<int>{0};
+    QTest::newRow("no hit: every entry")
+        << QByteArray("zz") << -1 << 1 << -1 << QList<int>{0, 0, 1, 2, 3, 4, 5, 6, 7};
+    QTest::newRow("mode 7: every entry")
+        << QByteArray("_") << 4 << 7 << -1 << QList<int>{0, 5, 6, 7};
+    QTest::newRow("from the last entry: none examined")
+        << QByteArray("_") << 7 << 1 << -1 << QList<int>{0};
 }
 
 void TestRecherche::progression()
@@ -411,20 +415,26 @@ void TestRecherche::occurrences_data()
     QTest::addColumn<QVector<Occurrence>>("attendu");
 
     using V = QVector<Occurrence>;
-    QTest::newRow("twice in one line") << QByteArray("la la") << QByteArray("la") << 2 << V{{0, 2}, {3, 2}};
+    QTest::newRow("twice in one line")
+        << QByteArray("la la") << QByteArray("la") << 2 << V{{0, 2}, {3, 2}};
     QTest::newRow("no overlap") << QByteArray("aaaa") << QByteArray("aa") << 2 << V{{0, 2}, {2, 2}};
-    QTest::newRow("capitals in the field") << Cp(u"Été ÉTÉ") << Cp(u"été") << 1 << V{{0, 3}, {4, 3}};
-    QTest::newRow("'_' anchors at the start") << QByteArray("Lala") << QByteArray("_la") << 1 << V{{0, 2}};
+    QTest::newRow("capitals in the field")
+        << Cp(u"Été ÉTÉ") << Cp(u"été") << 1 << V{{0, 3}, {4, 3}};
+    QTest::newRow("'_' anchors at the start")
+        << QByteArray("Lala") << QByteArray("_la") << 1 << V{{0, 2}};
     QTest::newRow("'_' not inside") << QByteArray("olala") << QByteArray("_la") << 1 << V{};
     QTest::newRow("'_' alone: the start") << QByteArray("ab") << QByteArray("_") << 1 << V{{0, 0}};
-    QTest::newRow("'_' then a literal one") << QByteArray("ab_ab") << QByteArray("_ab") << 1
-                                            << V{{0, 2}, {2, 3}};
-    QTest::newRow("across CR LF: no match") << QByteArray("fin\r\ndebut") << QByteArray("fin debut") << 2 << V{};
-    QTest::newRow("CR LF searched as such") << QByteArray("fin\r\ndebut") << QByteArray("n\r\nd") << 2
-                                            << V{{2, 4}};
-    QTest::newRow("a capital in the text never matches") << QByteArray("La") << QByteArray("La") << 1 << V{};
+    QTest::newRow("'_' then a literal one")
+        << QByteArray("ab_ab") << QByteArray("_ab") << 1 << V{{0, 2}, {2, 3}};
+    QTest::newRow("across CR LF: no match")
+        << QByteArray("fin\r\ndebut") << QByteArray("fin debut") << 2 << V{};
+    QTest::newRow("CR LF searched as such")
+        << QByteArray("fin\r\ndebut") << QByteArray("n\r\nd") << 2 << V{{2, 4}};
+    QTest::newRow("a capital in the text never matches")
+        << QByteArray("La") << QByteArray("La") << 1 << V{};
     QTest::newRow("empty performer: nothing") << QByteArray() << QByteArray("_") << 3 << V{};
-    QTest::newRow("empty title: the prepared '_'") << QByteArray() << QByteArray("_") << 1 << V{{0, 0}};
+    QTest::newRow("empty title: the prepared '_'")
+        << QByteArray() << QByteArray("_") << 1 << V{{0, 0}};
     QTest::newRow("empty text") << QByteArray("abc") << QByteArray() << 2 << V{{0, 0}};
     QTest::newRow("mode outside the fields") << QByteArray("abc") << QByteArray("a") << 7 << V{};
 }
@@ -442,7 +452,8 @@ void TestRecherche::occurrences()
 void TestRecherche::touchesEnUnePasse()
 {
     const Collection c = Petite();
-    for (const QByteArray &chaine : {QByteArray("a"), QByteArray("_"), QByteArray("zz"), Cp(u"été")}) {
+    for (const QByteArray &chaine :
+         {QByteArray("a"), QByteArray("_"), QByteArray("zz"), Cp(u"été")}) {
         for (int mode = -1; mode <= 7; ++mode) {
             Enregistreur e;
             QCOMPARE(Touches(c, QByteArrayView(chaine), mode, e), Toutes(c, chaine, mode));
@@ -469,9 +480,9 @@ void TestRecherche::commeLaReference_data()
 void TestRecherche::commeLaReference()
 {
     QFETCH(bool, majuscules);
-    const QByteArray alphabet = Octets({'a', 'A', 0xE9 /* é */, 0xC9 /* É */, '_', ' ', '\r',
-                                        '\n', 'b', 0x9C /* œ */, 0x8C /* Œ */, 0xFF /* ÿ */,
-                                        0x9F /* Ÿ */, 0xDF /* ß */, 0xD7 /* × */});
+    const QByteArray alphabet = Octets({'a', 'A', 0xE9 /* é */, 0xC9 /* É */, '_', ' ', '\r', '\n',
+                                        'b', 0x9C /* œ */, 0x8C /* Œ */, 0xFF /* ÿ */, 0x9F /* Ÿ */,
+                                        0xDF /* ß */, 0xD7 /* × */});
     QRandomGenerator rng(20010422);
     const auto octet = [&] { return alphabet[rng.bounded(int(alphabet.size()))]; };
     const auto texte = [&](int n) {
@@ -531,27 +542,29 @@ void TestRecherche::commeLaReference()
                 const int obtenu = Chercher(c, chaine, p, mode);
                 if (obtenu != attendu) {
                     const int montre = obtenu >= 0 && obtenu <= c.DernierGenerique() ? obtenu
-                                                                                   : attendu;
+                                                                                     : attendu;
                     const QByteArray f = montre >= 0 && montre <= c.DernierGenerique()
                                              ? Champ(c.Generiques[montre], std::min(mode, 6))
                                              : QByteArray();
-                    QFAIL(qPrintable(QStringLiteral("mode %1, position %2, needle %3 (%4 bytes): "
-                                                    "got %5, want %6; field of that entry %7 (%8 bytes)")
-                                         .arg(mode)
-                                         .arg(p)
-                                         .arg(QString::fromLatin1(chaine.toHex()))
-                                         .arg(chaine.size())
-                                         .arg(obtenu)
-                                         .arg(attendu)
-                                         .arg(QString::fromLatin1(f.toHex()))
-                                         .arg(f.size())));
+                    QFAIL(qPrintable(
+                        QStringLiteral("mode %1, position %2, needle %3 (%4 bytes): "
+                                       "got %5, want %6; field of that entry %7 (%8 bytes)")
+                            .arg(mode)
+                            .arg(p)
+                            .arg(QString::fromLatin1(chaine.toHex()))
+                            .arg(chaine.size())
+                            .arg(obtenu)
+                            .arg(attendu)
+                            .arg(QString::fromLatin1(f.toHex()))
+                            .arg(f.size())));
                 }
                 ++comparaisons;
                 if (attendu >= 0 && attendu <= c.DernierGenerique())
                     ++touches;
             }
             // The one-pass listing and the match places say the same.
-            QCOMPARE(Touches(c, QByteArrayView(chaine), mode, SansProgression()), Toutes(c, chaine, mode));
+            QCOMPARE(Touches(c, QByteArrayView(chaine), mode, SansProgression()),
+                     Toutes(c, chaine, mode));
             for (const Generique &e : g) {
                 const QByteArray f = Champ(e, std::min(mode, 6));
                 const QVector<Occurrence> o = Occurrences(f, chaine, mode);
@@ -578,7 +591,8 @@ void TestRecherche::bornesDuChamp()
         for (const QByteArray &chaine : {QByteArray(), QByteArray("b"), QByteArray("ab"),
                                          QByteArray("aab"), QByteArray("_a"), QByteArray("ba")}) {
             for (int mode = ModeFichier; mode <= ModeEditeur; ++mode)
-                QCOMPARE(Occurrences(champ, chaine, mode), OccurrencesReference(contenu, chaine, mode));
+                QCOMPARE(Occurrences(champ, chaine, mode),
+                         OccurrencesReference(contenu, chaine, mode));
         }
     }
 }

@@ -114,7 +114,8 @@ void TestRechercheFenetre::marcheFichier()
     Chercher(w, 0, S(u"ette"));
     const QString statut = w.Statut();
     QCOMPARE(Fond(w), Blanc);
-    const QList<std::pair<int, const char16_t *>> pas = {{1, u"trompette"}, {4, u"allumette"}, {5, u"écurette"}};
+    const QList<std::pair<int, const char16_t *>> pas = {
+        {1, u"trompette"}, {4, u"allumette"}, {5, u"écurette"}};
     for (int i = 0; i < pas.size(); ++i) {
         if (i > 0)
             Entree(w);
@@ -228,8 +229,8 @@ void TestRechercheFenetre::listes_data()
     l("en capitales", 1, u"ETTE", {S(u"Allumette"), S(u"Écurette"), S(u"Trompette")});
     l("capitale accentuée", 1, u"ÉCUR", {S(u"Écurette")});
     l("tous les titres", 1, u"_",
-      {S(u"Albaroc"), S(u"Allumette"), S(u"Alpha"), S(u"Bonus"), S(u"Brioche"), S(u"Brioche"), S(u"Écurette"),
-       S(u"Trompette"), S(u"Zeta")});
+      {S(u"Albaroc"), S(u"Allumette"), S(u"Alpha"), S(u"Bonus"), S(u"Brioche"), S(u"Brioche"),
+       S(u"Écurette"), S(u"Trompette"), S(u"Zeta")});
     l("un seul", 2, u"soleil", {S(u"Alpha")});
     l("accents dans le texte", 2, u"ÉTÉ", {S(u"Alpha")});
     l("sans accent", 2, u"ete", {});
@@ -355,7 +356,8 @@ void TestRechercheFenetre::droitSurLaListe()
     QWidget *vue = Liste(w)->viewport();
     QTest::mouseClick(vue, Qt::LeftButton, {}, Liste(w)->visualRect(Ligne(w, 2)).center());
     QCOMPARE(Devant(w), S(u"ListGeneriques"));
-    QCOMPARE(Liste(w)->selectionModel()->selectedIndexes().constFirst().data().toString(), S(u"Trompette"));
+    QCOMPARE(Liste(w)->selectionModel()->selectedIndexes().constFirst().data().toString(),
+             S(u"Trompette"));
     QTest::mouseClick(vue, Qt::RightButton, Qt::ShiftModifier, QPoint(10, 10));
     QCOMPARE(Devant(w), S(u"TreeGeneriques"));
     QVERIFY(!Liste(w)->isVisible());

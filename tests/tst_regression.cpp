@@ -43,18 +43,29 @@ private slots:
 
         const int fin = int(Arret::FinPrematuree);
         // The title's text count (200) runs past the 23 bytes.
-        QTest::newRow("text count past the end") << "texte-au-dela.wzk" << fin << 16LL << 0 << 0 << QByteArray();
-        QTest::newRow("byte list of 4 billion") << "liste-4-milliards.wzk" << fin << 108LL << 0 << 0 << QByteArray("bidule");
+        QTest::newRow("text count past the end")
+            << "texte-au-dela.wzk" << fin << 16LL << 0 << 0 << QByteArray();
+        QTest::newRow("byte list of 4 billion")
+            << "liste-4-milliards.wzk" << fin << 108LL << 0 << 0 << QByteArray("bidule");
         // Five dimensions whose 32 elements are all in the file read whole.
-        QTest::newRow("5 dimensions") << "dimensions-5.wzk" << int(Arret::Aucun) << 417LL << 0 << 1 << QByteArray("bidule");
-        QTest::newRow("unknown variant code") << "variant-inconnu.wzk" << int(Arret::Illisible) << 202LL << 0 << 1 << QByteArray("premier");
-        QTest::newRow("last indexes 32767") << "entete-32767.wzk" << fin << 33LL << 32767 << 32767 << QByteArray();
-        QTest::newRow("last indexes -2") << "entete-moins-2.wzk" << int(Arret::Aucun) << 16LL << -1 << -1 << QByteArray();
-        QTest::newRow("last indexes -32768") << "entete-moins-32768.wzk" << int(Arret::Aucun) << 16LL << -1 << -1 << QByteArray();
-        QTest::newRow("cut inside the header") << "coupe-entete.wzk" << fin << 4LL << -1 << -1 << QByteArray();
-        QTest::newRow("cut inside a text") << "coupe-texte.wzk" << fin << 54LL << 0 << 0 << QByteArray("bidule");
-        QTest::newRow("cut inside a variant") << "coupe-variant.wzk" << fin << 41LL << 0 << 0 << QByteArray("bidule");
-        QTest::newRow("cut inside a byte list") << "coupe-liste.wzk" << fin << 110LL << 0 << 0 << QByteArray("bidule");
+        QTest::newRow("5 dimensions")
+            << "dimensions-5.wzk" << int(Arret::Aucun) << 417LL << 0 << 1 << QByteArray("bidule");
+        QTest::newRow("unknown variant code") << "variant-inconnu.wzk" << int(Arret::Illisible)
+                                              << 202LL << 0 << 1 << QByteArray("premier");
+        QTest::newRow("last indexes 32767")
+            << "entete-32767.wzk" << fin << 33LL << 32767 << 32767 << QByteArray();
+        QTest::newRow("last indexes -2")
+            << "entete-moins-2.wzk" << int(Arret::Aucun) << 16LL << -1 << -1 << QByteArray();
+        QTest::newRow("last indexes -32768")
+            << "entete-moins-32768.wzk" << int(Arret::Aucun) << 16LL << -1 << -1 << QByteArray();
+        QTest::newRow("cut inside the header")
+            << "coupe-entete.wzk" << fin << 4LL << -1 << -1 << QByteArray();
+        QTest::newRow("cut inside a text")
+            << "coupe-texte.wzk" << fin << 54LL << 0 << 0 << QByteArray("bidule");
+        QTest::newRow("cut inside a variant")
+            << "coupe-variant.wzk" << fin << 41LL << 0 << 0 << QByteArray("bidule");
+        QTest::newRow("cut inside a byte list")
+            << "coupe-liste.wzk" << fin << 110LL << 0 << 0 << QByteArray("bidule");
         QTest::newRow("one byte") << "un-octet.wzk" << fin << 0LL << -1 << -1 << QByteArray();
     }
 
@@ -94,7 +105,8 @@ private slots:
     {
         QTest::addColumn<QString>("fichier");
         const QStringList fichiers = QDir(QStringLiteral(TIRLOU_CORPUS))
-                                         .entryList({QStringLiteral("*.wzk")}, QDir::Files, QDir::Name);
+                                         .entryList({QStringLiteral("*.wzk")}, QDir::Files,
+                                                    QDir::Name);
         QVERIFY(fichiers.size() >= 13);
         for (const QString &f : fichiers)
             QTest::newRow(qPrintable(f)) << f;
@@ -148,7 +160,8 @@ private slots:
         QFETCH(int, vue);
         QFETCH(QString, groupe);
         Collection c;
-        const RapportLecture r = ChargerFichier(c, Corpus(QStringLiteral("valeurs-abimees.wzk")), SansProgression());
+        const RapportLecture r = ChargerFichier(c, Corpus(QStringLiteral("valeurs-abimees.wzk")),
+                                                SansProgression());
         QCOMPARE(int(r.Cause), int(Arret::Aucun));
         QCOMPARE(c.DernierGenerique(), 1);
 

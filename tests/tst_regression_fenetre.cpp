@@ -72,7 +72,8 @@ private slots:
     {
         QTest::addColumn<QString>("chemin");
         const QDir dossier(QStringLiteral(TIRLOU_CORPUS));
-        for (const QString &f : dossier.entryList({QStringLiteral("*.wzk")}, QDir::Files, QDir::Name))
+        for (const QString &f :
+             dossier.entryList({QStringLiteral("*.wzk")}, QDir::Files, QDir::Name))
             QTest::newRow(qPrintable(f)) << dossier.filePath(f);
         // A folder named like a collection, made for the row below.
         QTest::newRow("folder named like a collection") << QString();

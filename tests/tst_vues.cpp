@@ -21,8 +21,7 @@ namespace {
 QString TexteFinal(int vue)
 {
     static const char16_t *const kTextes[] = {u"Tri alphabétique terminé.",
-                                              u"Tri par genre terminé.",
-                                              u"Tri par année terminé.",
+                                              u"Tri par genre terminé.", u"Tri par année terminé.",
                                               u"Tri par chaîne terminé."};
     return S(kTextes[vue]);
 }
@@ -44,47 +43,48 @@ void VerifierJournal(const QStringList &journal, int vue, int dernier, const QLi
     QCOMPARE(fin.takeLast(), S(u"Focus"));
     fin.sort();
     QCOMPARE(fin, (QStringList{vue == 0 ? S(u"Commandes 1 0") : S(u"Commandes 0 1"),
-                              S(u"Statut ") + TexteFinal(vue)}));
+                               S(u"Statut ") + TexteFinal(vue)}));
 }
 
 // Titles and entries for the alphabetical view.
 Collection Alphabet()
 {
-    return Faire(TitresAlphabetiques(),
-                 {
-                     {.cle = u"albaroc78", .lettre = 0, .titre = 1},
-                     // Filed under its title whatever its own letter.
-                     {.cle = u"albaroc84", .lettre = 25, .titre = 1},
-                     {.cle = u"miroirs", .lettre = 12, .titre = 2},
-                     {.cle = u"rebobine", .lettre = 17, .titre = 3},
-                     {.cle = u"1001", .lettre = 0, .titre = 4},
-                     {.cle = u"ecole", .lettre = 4, .titre = 5},
-                     // The second "Gondolax" title: same node as the first.
-                     {.cle = u"gondolax2", .lettre = 6, .titre = 7},
-                     {.cle = u"gondolax", .lettre = 6, .titre = 6},
-                     {.cle = u"astibule", .lettre = 0},
-                     {.cle = u"arbre", .lettre = 0},
-                     {.cle = u"zigomuche", .lettre = 25},
-                     // The last title: IndexTitre = DernierTitre + 1.
-                     {.cle = u"loustic", .lettre = 11, .titre = 8},
-                     {.cle = u"pâques", .lettre = 15},
-                 });
+    return Faire(TitresAlphabetiques(), {
+                                            {.cle = u"albaroc78", .lettre = 0, .titre = 1},
+                                            // Filed under its title whatever its own letter.
+                                            {.cle = u"albaroc84", .lettre = 25, .titre = 1},
+                                            {.cle = u"miroirs", .lettre = 12, .titre = 2},
+                                            {.cle = u"rebobine", .lettre = 17, .titre = 3},
+                                            {.cle = u"1001", .lettre = 0, .titre = 4},
+                                            {.cle = u"ecole", .lettre = 4, .titre = 5},
+                                            // The second "Gondolax" title: same node as the first.
+                                            {.cle = u"gondolax2", .lettre = 6, .titre = 7},
+                                            {.cle = u"gondolax", .lettre = 6, .titre = 6},
+                                            {.cle = u"astibule", .lettre = 0},
+                                            {.cle = u"arbre", .lettre = 0},
+                                            {.cle = u"zigomuche", .lettre = 25},
+                                            // The last title: IndexTitre = DernierTitre + 1.
+                                            {.cle = u"loustic", .lettre = 11, .titre = 8},
+                                            {.cle = u"pâques", .lettre = 15},
+                                        });
 }
 
 // Entries for the genre, year and channel views. Entry 3 is a bonus, which
 // the year and channel views leave out.
 Collection Classees()
 {
-    return Faire({}, {
-                         {.cle = u"ursulin", .lettre = 20, .genre = 2, .credits = 1, .annee = 22, .chaine = 3},
-                         {.cle = u"albaroc", .lettre = 0, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
-                         {.cle = u"gondolax", .lettre = 6, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
-                         {.cle = u"bonus", .lettre = 1, .genre = 6, .credits = 1, .annee = 25, .chaine = 1},
-                         // No credits: its year and channel are not looked at.
-                         {.cle = u"cabriolin", .lettre = 2, .genre = 2, .credits = 0, .annee = 15, .chaine = 1},
-                         {.cle = u"astibule", .lettre = 0, .genre = 0, .credits = 1, .annee = 21, .chaine = 1},
-                         {.cle = u"zigomuche", .lettre = 25, .genre = 1, .credits = 1, .annee = 0, .chaine = 0},
-                     });
+    return Faire(
+        {},
+        {
+            {.cle = u"ursulin", .lettre = 20, .genre = 2, .credits = 1, .annee = 22, .chaine = 3},
+            {.cle = u"albaroc", .lettre = 0, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
+            {.cle = u"gondolax", .lettre = 6, .genre = 0, .credits = 1, .annee = 19, .chaine = 2},
+            {.cle = u"bonus", .lettre = 1, .genre = 6, .credits = 1, .annee = 25, .chaine = 1},
+            // No credits: its year and channel are not looked at.
+            {.cle = u"cabriolin", .lettre = 2, .genre = 2, .credits = 0, .annee = 15, .chaine = 1},
+            {.cle = u"astibule", .lettre = 0, .genre = 0, .credits = 1, .annee = 21, .chaine = 1},
+            {.cle = u"zigomuche", .lettre = 25, .genre = 1, .credits = 1, .annee = 0, .chaine = 0},
+        });
 }
 
 // One row per build the view selector offers: the alphabetical view, and
@@ -206,8 +206,8 @@ void TestVues::casAlphabetiques_data()
     QTest::addColumn<QStringList>("attendu");
 
     QTest::newRow("IndexTitre au-delà du dernier titre + 1")
-        << Faire({u"Albaroc"}, {{.cle = u"albaroc", .titre = 1},
-                                {.cle = u"perdu", .lettre = 15, .titre = 3}})
+        << Faire({u"Albaroc"},
+                 {{.cle = u"albaroc", .titre = 1}, {.cle = u"perdu", .lettre = 15, .titre = 3}})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|Titre_Albaroc|Albaroc",
                     u"   3|albaroc|Albaroc"});
     QTest::newRow("IndexTitre sans aucun titre")
@@ -215,8 +215,7 @@ void TestVues::casAlphabetiques_data()
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|astibule|Astibule"});
     // The letter node is added before the entry node is refused.
     QTest::newRow("NomFichier en double")
-        << Faire({u"Albaroc"}, {{.cle = u"albaroc", .titre = 1},
-                                {.cle = u"albaroc", .lettre = 3}})
+        << Faire({u"Albaroc"}, {{.cle = u"albaroc", .titre = 1}, {.cle = u"albaroc", .lettre = 3}})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|A|A", u"  2|Titre_Albaroc|Albaroc",
                     u"   3|albaroc|Albaroc", u" 1|D|D"});
     QTest::newRow("NomFichier vide, sans titre")
@@ -228,13 +227,13 @@ void TestVues::casAlphabetiques_data()
     QTest::newRow("titre sans entrée")
         << Faire({u"Musardin"}, {})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|M|M", u"  2|Titre_Musardin|Musardin"});
-    QTest::newRow("titre vide")
-        << Faire({u""}, {{.cle = u"sans", .titre = 1}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1| | ", u"  2|Titre_|", u"   3|sans|Sans"});
+    QTest::newRow("titre vide") << Faire({u""}, {{.cle = u"sans", .titre = 1}})
+                                << Attendu({u"0|Racine|WZKR [A-Z]", u" 1| | ", u"  2|Titre_|",
+                                            u"   3|sans|Sans"});
     QTest::newRow("titre en minuscule accentuée")
         << Faire({u"été 85"}, {{.cle = u"ete", .titre = 1}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|É|É", u"  2|Titre_été 85|été 85",
-                    u"   3|ete|Ete"});
+        << Attendu(
+               {u"0|Racine|WZKR [A-Z]", u" 1|É|É", u"  2|Titre_été 85|été 85", u"   3|ete|Ete"});
     QTest::newRow("titres et entrées mêlés sous une lettre")
         << Faire({u"Musardin", u"Marmouset"}, {{.cle = u"maboul", .lettre = 12},
                                                {.cle = u"marmouset", .titre = 2},
@@ -246,10 +245,11 @@ void TestVues::casAlphabetiques_data()
         << Faire({}, {{.cle = u"ygrec", .lettre = 190}})
         << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|ÿ|ÿ", u"  2|ygrec|Ygrec"});
     QTest::newRow("Lettre endommagée")
-        << Faire({}, {{.cle = u"point", .lettre = 200}, {.cle = u"virgule", .lettre = 191},
+        << Faire({}, {{.cle = u"point", .lettre = 200},
+                      {.cle = u"virgule", .lettre = 191},
                       {.cle = u"astibule", .lettre = 0}})
-        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|?|?", u"  2|point|Point",
-                    u"  2|virgule|Virgule", u" 1|A|A", u"  2|astibule|Astibule"});
+        << Attendu({u"0|Racine|WZKR [A-Z]", u" 1|?|?", u"  2|point|Point", u"  2|virgule|Virgule",
+                    u" 1|A|A", u"  2|astibule|Astibule"});
     // After an entry of another letter: not under that entry's letter.
     QTest::newRow("Lettre endommagée après une autre lettre")
         << Faire({}, {{.cle = u"zigomuche", .lettre = 25}, {.cle = u"point", .lettre = 255}})
@@ -422,12 +422,11 @@ void TestVues::groupe_data()
     QTest::newRow("année 25 sans crédits") << 2 << 0 << 0 << 25 << 1 << S(u"???_") << S(u"???");
     QTest::newRow("année 0 sans crédits") << 2 << 0 << 0 << 0 << 1 << S(u"???_") << S(u"???");
     QTest::newRow("année -1") << 2 << 0 << 1 << -1 << 1 << S(u"1958_") << S(u"1958");
-    QTest::newRow("année 30808: 32767") << 2 << 0 << 1 << 30808 << 1 << S(u"32767_")
-                                        << S(u"32767");
-    QTest::newRow("année 30809: au-delà de 32767") << 2 << 0 << 1 << 30809 << 1 << S(u"???_")
-                                                   << S(u"???");
-    QTest::newRow("année d'un genre endommagé") << 2 << 9 << 1 << 25 << 1 << S(u"1984_")
-                                                << S(u"1984");
+    QTest::newRow("année 30808: 32767") << 2 << 0 << 1 << 30808 << 1 << S(u"32767_") << S(u"32767");
+    QTest::newRow("année 30809: au-delà de 32767")
+        << 2 << 0 << 1 << 30809 << 1 << S(u"???_") << S(u"???");
+    QTest::newRow("année d'un genre endommagé")
+        << 2 << 9 << 1 << 25 << 1 << S(u"1984_") << S(u"1984");
 
     QTest::newRow("chaîne 1") << 3 << 0 << 1 << 25 << 1 << S(u"TF1") << S(u"TF1");
     QTest::newRow("chaîne 15") << 3 << 0 << 1 << 25 << 15 << S(u"Série Club") << S(u"Série Club");
@@ -452,10 +451,14 @@ void TestVues::groupe()
 
     // A first entry of another group ("Autres", 1989, "La 5"), so that an
     // entry filed under a group left over from it shows.
-    const Collection c = Faire({}, {{.cle = u"temoin", .lettre = 19, .genre = 3, .credits = 1,
-                                     .annee = 30, .chaine = 5},
-                                    {.cle = u"essai", .lettre = 4, .genre = genre,
-                                     .credits = credits, .annee = annee, .chaine = chaine}});
+    const Collection c = Faire(
+        {}, {{.cle = u"temoin", .lettre = 19, .genre = 3, .credits = 1, .annee = 30, .chaine = 5},
+             {.cle = u"essai",
+              .lettre = 4,
+              .genre = genre,
+              .credits = credits,
+              .annee = annee,
+              .chaine = chaine}});
     for (const bool secondTri : {false, true}) {
         Arbre a;
         TrierArbre(a, c, vue, secondTri, SansProgression());
@@ -509,9 +512,10 @@ void TestVues::groupeDesCleesEnDouble()
 
     // Of two entries with one key only the first gets a node; the group of
     // the second is still made, as is the group of an entry without a key.
-    const Collection c = Faire({}, {{.cle = u"abc", .genre = 0, .credits = 1, .annee = 25, .chaine = 1},
-                                    {.cle = u"abc", .genre = 1, .credits = 1, .annee = 26, .chaine = 2},
-                                    {.cle = u"", .genre = 2, .credits = 1, .annee = 27, .chaine = 3}});
+    const Collection c = Faire({},
+                               {{.cle = u"abc", .genre = 0, .credits = 1, .annee = 25, .chaine = 1},
+                                {.cle = u"abc", .genre = 1, .credits = 1, .annee = 26, .chaine = 2},
+                                {.cle = u"", .genre = 2, .credits = 1, .annee = 27, .chaine = 3}});
     Arbre a;
     TrierArbre(a, c, vue, secondTri, SansProgression());
     QCOMPARE(Dump(a), attendu);
@@ -541,7 +545,8 @@ void TestVues::journal()
     QFETCH(QList<int>, valeurs);
 
     Collection c = Classees();
-    c.Generiques << Faire({}, {{.cle = u"", .lettre = 3}, {.cle = u"perdu", .titre = 5}}).Generiques;
+    c.Generiques
+        << Faire({}, {{.cle = u"", .lettre = 3}, {.cle = u"perdu", .titre = 5}}).Generiques;
     Arbre a;
     Journal j;
     TrierArbre(a, c, vue, secondTri, j, j);
@@ -631,10 +636,10 @@ void TestVues::reconstruction()
             if (a.Count() > 1)
                 a.SetSelected(a.Count() - 1, true);
             TrierArbre(a, c, vue, secondTri, SansProgression());
-            QVERIFY2(Etat(a) == attendu,
-                     qPrintable(QStringLiteral("après la vue %1, second tri %2")
-                                    .arg(avant)
-                                    .arg(secondAvant)));
+            QVERIFY2(
+                Etat(a) == attendu,
+                qPrintable(
+                    QStringLiteral("après la vue %1, second tri %2").arg(avant).arg(secondAvant)));
         }
 }
 

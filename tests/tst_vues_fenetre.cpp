@@ -72,7 +72,8 @@ void TestVuesFenetre::vues_data()
     for (int v = 0; v < 4; ++v)
         for (bool second : {false, true})
             if (v > 0 || !second)
-                QTest::addRow("vue %d%s", v, second ? " second" : "") << v << second << S(racines[v]) << S(statuts[v]);
+                QTest::addRow("vue %d%s", v, second ? " second" : "")
+                    << v << second << S(racines[v]) << S(statuts[v]);
 }
 
 void TestVuesFenetre::vues()
@@ -122,7 +123,8 @@ void TestVuesFenetre::modeleVerifie()
 {
     Dossier d;
     Fenetre w;
-    QAbstractItemModelTester testeur(w.Arbre()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester testeur(w.Arbre()->model(),
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     w.Charger(Petite(d));
     QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
     w.Cliquer(S(u"albaroc2"));
@@ -161,7 +163,8 @@ void TestVuesFenetre::deroulerContracter()
     QCOMPARE(w.Statut(), S(u"Terminée"));
     QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [A-Z]")}));
     w.Arbre()->expand(w.Index(S(u"Racine")));
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [A-Z]"), S(u"1|1"), S(u"1|A"), S(u"1|É"), S(u"1|Z")}));
+    QCOMPARE(w.Lignes(),
+             QStringList({S(u"0|WZKR [A-Z]"), S(u"1|1"), S(u"1|A"), S(u"1|É"), S(u"1|Z")}));
     QCOMPARE(a[a.Trouver(S(u"A"))].Image, Icone::Tiroir);
     QVERIFY(!a[a.Trouver(S(u"Titre_1001 Grelots"))].Expanded);
     QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
@@ -185,7 +188,8 @@ void TestVuesFenetre::deroulerContracterAutresVues()
     QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
     QVERIFY(w.Ctrl("Expand")->isEnabled());
     QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    QCOMPARE(w.Lignes(), QStringList({S(u"0|WZKR [Infos]"), S(u"1|Nouveautés"), S(u"1|Corrections")}));
+    QCOMPARE(w.Lignes(),
+             QStringList({S(u"0|WZKR [Infos]"), S(u"1|Nouveautés"), S(u"1|Corrections")}));
     const Arbre &a = w.f().Noeuds();
     QCOMPARE(a[a.Trouver(S(u"New"))].Image, Icone::Tiroir);
     QTest::mouseClick(w.Ctrl("Collapse"), Qt::LeftButton);
@@ -224,8 +228,9 @@ void TestVuesFenetre::tiroirsALaMain()
     const QIcon vue = w.Index(S(u"Titre_Albaroc")).data(Qt::DecorationRole).value<QIcon>();
     QCOMPARE(vue.pixmap(16).toImage(), IconeArbre(Icone::TiroirOuvert).pixmap(16).toImage());
     w.Cliquer(S(u"Racine"));
-    QCOMPARE(w.Index(S(u"Titre_Albaroc")).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(),
-             IconeArbre(Icone::Tiroir).pixmap(16).toImage());
+    QCOMPARE(
+        w.Index(S(u"Titre_Albaroc")).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(),
+        IconeArbre(Icone::Tiroir).pixmap(16).toImage());
     QCOMPARE(w.Index(S(u"albaroc")).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(),
              IconeArbre(Icone::Texte).pixmap(16).toImage());
 }

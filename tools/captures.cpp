@@ -50,7 +50,9 @@ int main(int argc, char *argv[])
     const QDir dossier(args[1]);
     const QString echantillon = args[2];
     const QString suffixe = args.value(3);
-    const auto nom = [&](const char *n) { return dossier.filePath(QString::fromLatin1(n) + suffixe + QStringLiteral(".png")); };
+    const auto nom = [&](const char *n) {
+        return dossier.filePath(QString::fromLatin1(n) + suffixe + QStringLiteral(".png"));
+    };
 
     FrmMain fenetre;
     fenetre.show();
@@ -58,7 +60,8 @@ int main(int argc, char *argv[])
         return 1;
     bool ok = Enregistrer(fenetre, nom("demarrage"));
 
-    RemplacerChoixFichier([&](QWidget *, const DemandeFichier &) { return std::optional<QString>(echantillon); });
+    RemplacerChoixFichier(
+        [&](QWidget *, const DemandeFichier &) { return std::optional<QString>(echantillon); });
     fenetre.findChild<QPushButton *>(QStringLiteral("Load"))->click();
     fenetre.findChild<QPushButton *>(QStringLiteral("Expand"))->click();
     auto *arbre = fenetre.findChild<QTreeView *>(QStringLiteral("TreeGeneriques"));
@@ -94,7 +97,10 @@ int main(int argc, char *argv[])
     qsizetype plus = 0;
     for (int i = 0; i < lignes->rowCount(); ++i) {
         const int index = IndexDeNom(fenetre.Donnees(), lignes->index(i, 0).data().toString());
-        const qsizetype n = index < 0 ? 0 : MarquesFiche(fenetre.Donnees().Generiques[index], QStringView(u"soleil"), ModeParoles).size();
+        const qsizetype n = index < 0 ? 0
+                                      : MarquesFiche(fenetre.Donnees().Generiques[index],
+                                                     QStringView(u"soleil"), ModeParoles)
+                                            .size();
         if (n > plus) {
             plus = n;
             rang = i;

@@ -175,17 +175,13 @@ int main(int argc, char **argv)
     Avertir(r);
 
     switch (quoi) {
-    case Tout:
-        Liste(c);
-        break;
+    case Tout: Liste(c); break;
     case Fiche:
         if (numero < 0 || numero > c.DernierGenerique())
             return Usage("N hors des entrées de la collection");
         Ecrire(stdout, FicheTexte(c, numero));
         break;
-    case Recherche:
-        Recherches(c, texte, numero);
-        break;
+    case Recherche: Recherches(c, texte, numero); break;
     case Vue:
     case Infos: {
         Arbre arbre;

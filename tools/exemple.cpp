@@ -31,84 +31,116 @@ namespace {
 
 // Heroes of the shows; their songs keep calling them.
 const char16_t *const Heros[] = {
-    u"Pimpolin", u"Zébulor", u"Farandou", u"Tournicot", u"Brindalou", u"Garnichon", u"Olimpe",
-    u"Craquelin", u"Mirlipette", u"Bastoul", u"Virgule", u"Tiloune", u"Grabotin", u"Hélicia",
-    u"Zorbinou", u"Kalimbo", u"Rustine", u"Quentinou", u"Ysaline", u"Jolibus", u"Fifrelin",
-    u"Ombeline", u"Wazaro", u"Anselmin", u"Capucine", u"Dagobil", u"Noémie", u"Gaspardin",
-    u"Pirlouette", u"Moustachu", u"Bérangère", u"Sidonie", u"Trombinet", u"Lulubelle",
-    u"Crapoussin", u"Xavéric", u"Plumetis", u"Barnabulle", u"Cléophée", u"Rodolfo",
+    u"Pimpolin",  u"Zébulor",    u"Farandou",   u"Tournicot", u"Brindalou",  u"Garnichon",
+    u"Olimpe",    u"Craquelin",  u"Mirlipette", u"Bastoul",   u"Virgule",    u"Tiloune",
+    u"Grabotin",  u"Hélicia",    u"Zorbinou",   u"Kalimbo",   u"Rustine",    u"Quentinou",
+    u"Ysaline",   u"Jolibus",    u"Fifrelin",   u"Ombeline",  u"Wazaro",     u"Anselmin",
+    u"Capucine",  u"Dagobil",    u"Noémie",     u"Gaspardin", u"Pirlouette", u"Moustachu",
+    u"Bérangère", u"Sidonie",    u"Trombinet",  u"Lulubelle", u"Crapoussin", u"Xavéric",
+    u"Plumetis",  u"Barnabulle", u"Cléophée",   u"Rodolfo",
 };
-const char16_t *const Choses[] = { // plural nouns
-    u"lutins", u"robots", u"pirates", u"étoiles", u"dragons", u"chats", u"fantômes", u"castors",
-    u"sorcières", u"comètes", u"écureuils", u"nuages", u"chevaliers", u"grenouilles", u"hiboux",
-    u"savants",
+const char16_t *const Choses[] = {
+    // plural nouns
+    u"lutins",     u"robots",      u"pirates",   u"étoiles", u"dragons",   u"chats",
+    u"fantômes",   u"castors",     u"sorcières", u"comètes", u"écureuils", u"nuages",
+    u"chevaliers", u"grenouilles", u"hiboux",    u"savants",
 };
 const char16_t *const Lieux[] = {
-    u"la Forêt Bleue", u"Vaubrune", u"l'Île aux Grelots", u"la planète Zirkon", u"Port-Lumière",
-    u"la vallée des Songes", u"Castelroc", u"Méribourg", u"la lune rousse", u"Pampelune-sur-Mer",
+    u"la Forêt Bleue",      u"Vaubrune",
+    u"l'Île aux Grelots",   u"la planète Zirkon",
+    u"Port-Lumière",        u"la vallée des Songes",
+    u"Castelroc",           u"Méribourg",
+    u"la lune rousse",      u"Pampelune-sur-Mer",
     u"la galaxie d'Orphéa", u"Trifouillis",
 };
 const char16_t *const Couleurs[] = {
     u"l'argent", u"l'émeraude", u"la braise", u"l'océan", u"la framboise", u"l'aurore",
 };
 const char16_t *const Qualites[] = {
-    u"l'Intrépide", u"le Magnifique", u"le Farceur", u"l'Invincible", u"l'Étourdi", u"le Téméraire",
-    u"le Fabuleux", u"le Gourmand",
+    u"l'Intrépide", u"le Magnifique", u"le Farceur",  u"l'Invincible",
+    u"l'Étourdi",   u"le Téméraire",  u"le Fabuleux", u"le Gourmand",
 };
 const char16_t *const Missions[] = {
-    u"Zirkon", u"Aurore", u"Nébuleuse", u"Grand Large", u"Turbo", u"Coccinelle", u"Tempête",
-    u"Hérisson",
+    u"Zirkon", u"Aurore",     u"Nébuleuse", u"Grand Large",
+    u"Turbo",  u"Coccinelle", u"Tempête",   u"Hérisson",
 };
 
 // Show titles by kind of show: {H} hero, {K} second hero, {N} plural noun,
 // {P} place, {Q} quality, {M} mission word.
 const char16_t *const TitresDessins[] = {
-    u"Les Aventures de {H}", u"Capitaine {H}", u"{H} et {K}", u"{H} {Q}", u"La Bande à {H}",
-    u"Les {N} de {P}", u"{H} contre les {N}", u"Super {H}", u"Le Monde de {H}", u"Les Petits {N}",
-    u"{H} de {P}", u"Mission {M}", u"Patrouille {M}", u"{H}, l'enfant des {N}",
+    u"Les Aventures de {H}", u"Capitaine {H}",         u"{H} et {K}",         u"{H} {Q}",
+    u"La Bande à {H}",       u"Les {N} de {P}",        u"{H} contre les {N}", u"Super {H}",
+    u"Le Monde de {H}",      u"Les Petits {N}",        u"{H} de {P}",         u"Mission {M}",
+    u"Patrouille {M}",       u"{H}, l'enfant des {N}",
 };
 const char16_t *const TitresSeries[] = {
-    u"Les Enquêtes de {H}", u"Brigade {M}", u"Le Mystère de {P}", u"{H} mène l'enquête",
-    u"L'Été de {H}", u"Les Vacances de {H}",
+    u"Les Enquêtes de {H}", u"Brigade {M}",  u"Le Mystère de {P}",
+    u"{H} mène l'enquête",  u"L'Été de {H}", u"Les Vacances de {H}",
 };
 const char16_t *const TitresEmissions[] = {
-    u"Le Club des {N}", u"La Récré de {H}", u"Bonjour les {N}", u"Le Mercredi de {H}",
-    u"Le Grenier de {H}", u"Tintamarre à {P}",
+    u"Le Club des {N}",    u"La Récré de {H}",   u"Bonjour les {N}",
+    u"Le Mercredi de {H}", u"Le Grenier de {H}", u"Tintamarre à {P}",
 };
 
 // A few shows written out, for the titles the patterns never make: a lower
 // case, a digit, a bracket or an accented capital in front.
-struct TitreEcrit { const char16_t *Nom, *Heros; int Genre; };
+struct TitreEcrit {
+    const char16_t *Nom, *Heros;
+    int Genre;
+};
 const TitreEcrit TitresEcrits[] = {
-    {u"les p'tits malins", u"Lulu", 2}, {u"à la poursuite de Zébulor", u"Zébulor", 0},
-    {u"3 petits lutins de l'espace", u"Pim", 1}, {u"24 heures chez les Grignous", u"Grignou", 5},
-    {u"(Les) Mystères de Mirlipette", u"Mirlipette", 0}, {u"Élodie et la comète", u"Élodie", 0},
-    {u"Œil-de-Lynx", u"Œil-de-Lynx", 3}, {u"Ça tourne, Virgule !", u"Virgule", 5},
-    {u"À nous deux, Bastoul !", u"Bastoul", 4}, {u"Étoile de Castelroc", u"Hélicia", 0},
-    {u"Zoé des nuages", u"Zoé", 2}, {u"Le Cœur de Méribourg", u"Sidonie", 4},
-    {u"Kim et la forêt qui chante", u"Kim", 1}, {u"Île aux Grelots", u"Tiloune", 6},
+    {u"les p'tits malins", u"Lulu", 2},
+    {u"à la poursuite de Zébulor", u"Zébulor", 0},
+    {u"3 petits lutins de l'espace", u"Pim", 1},
+    {u"24 heures chez les Grignous", u"Grignou", 5},
+    {u"(Les) Mystères de Mirlipette", u"Mirlipette", 0},
+    {u"Élodie et la comète", u"Élodie", 0},
+    {u"Œil-de-Lynx", u"Œil-de-Lynx", 3},
+    {u"Ça tourne, Virgule !", u"Virgule", 5},
+    {u"À nous deux, Bastoul !", u"Bastoul", 4},
+    {u"Étoile de Castelroc", u"Hélicia", 0},
+    {u"Zoé des nuages", u"Zoé", 2},
+    {u"Le Cœur de Méribourg", u"Sidonie", 4},
+    {u"Kim et la forêt qui chante", u"Kim", 1},
+    {u"Île aux Grelots", u"Tiloune", 6},
 };
 
 // Lyrics. Verse lines, then chorus lines; same markers as the titles.
 const char16_t *const Vers[] = {
-    u"Il court, il vole au-dessus des {N}", u"Quand la nuit tombe sur {P}",
-    u"Le vent se lève, c'est l'heure de partir", u"Nous sommes les amis de {H}",
-    u"Rien ne l'arrête, ni les {N} ni l'orage", u"Au bout du ciel brille une étoile",
-    u"Et l'aventure recommence ce soir", u"Dans son vaisseau couleur de {C}",
-    u"Il a le cœur grand comme {P}", u"Écoute la chanson des {N}",
-    u"Garde ton sourire, même sous la pluie", u"À travers les montagnes et les mers",
-    u"On protège les {N} et les enfants", u"Là-bas, là-bas, au pays de {P}",
-    u"Un matin tout a commencé", u"Son chapeau couleur de {C} s'envole",
-    u"Les méchants n'ont qu'à bien se tenir", u"Même les {N} n'ont peur de rien",
-    u"Prends ma main, on s'en va plus loin", u"Le soleil se cache derrière {P}",
-    u"Ça pétille, ça scintille, ça fait du bruit", u"Voilà que la fête recommence",
-    u"On a rendez-vous à la récré", u"Personne ne sait d'où il vient",
+    u"Il court, il vole au-dessus des {N}",
+    u"Quand la nuit tombe sur {P}",
+    u"Le vent se lève, c'est l'heure de partir",
+    u"Nous sommes les amis de {H}",
+    u"Rien ne l'arrête, ni les {N} ni l'orage",
+    u"Au bout du ciel brille une étoile",
+    u"Et l'aventure recommence ce soir",
+    u"Dans son vaisseau couleur de {C}",
+    u"Il a le cœur grand comme {P}",
+    u"Écoute la chanson des {N}",
+    u"Garde ton sourire, même sous la pluie",
+    u"À travers les montagnes et les mers",
+    u"On protège les {N} et les enfants",
+    u"Là-bas, là-bas, au pays de {P}",
+    u"Un matin tout a commencé",
+    u"Son chapeau couleur de {C} s'envole",
+    u"Les méchants n'ont qu'à bien se tenir",
+    u"Même les {N} n'ont peur de rien",
+    u"Prends ma main, on s'en va plus loin",
+    u"Le soleil se cache derrière {P}",
+    u"Ça pétille, ça scintille, ça fait du bruit",
+    u"Voilà que la fête recommence",
+    u"On a rendez-vous à la récré",
+    u"Personne ne sait d'où il vient",
 };
 const char16_t *const Refrain[] = {
-    u"{H}, {H}, toujours plus loin !", u"Tous ensemble, chantons avec {H}",
-    u"Tra la la, {H} est là !", u"Un, deux, trois, en avant les {N} !",
-    u"Jamais on ne se quitte, {H} et nous", u"Hé ho, hé ho, {H} s'en va là-haut",
-    u"C'est {H}, c'est {H}, le héros de {P}", u"Oh oh oh, viens danser avec nous",
+    u"{H}, {H}, toujours plus loin !",
+    u"Tous ensemble, chantons avec {H}",
+    u"Tra la la, {H} est là !",
+    u"Un, deux, trois, en avant les {N} !",
+    u"Jamais on ne se quitte, {H} et nous",
+    u"Hé ho, hé ho, {H} s'en va là-haut",
+    u"C'est {H}, c'est {H}, le héros de {P}",
+    u"Oh oh oh, viens danser avec nous",
 };
 const char16_t *const Complements[] = {
     u"Note : ce générique n'a accompagné que la première saison.\r\n"
@@ -121,45 +153,56 @@ const char16_t *const Complements[] = {
 
 // Credits.
 const char16_t *const Prenoms[] = {
-    u"Jean-Loup", u"Mireille", u"Gérard", u"Hélène", u"Françoise", u"Jérôme", u"Agnès", u"Benoît",
-    u"Noël", u"Zoé", u"Pascaline", u"Thierry", u"Corinne", u"Marc-Aurèle", u"Sylvette", u"Raoul",
-    u"Ginette", u"Didier", u"Maëlle", u"Octave",
+    u"Jean-Loup", u"Mireille", u"Gérard",  u"Hélène",    u"Françoise", u"Jérôme",  u"Agnès",
+    u"Benoît",    u"Noël",     u"Zoé",     u"Pascaline", u"Thierry",   u"Corinne", u"Marc-Aurèle",
+    u"Sylvette",  u"Raoul",    u"Ginette", u"Didier",    u"Maëlle",    u"Octave",
 };
 const char16_t *const Noms[] = {
-    u"Farnier", u"Castagnol", u"Vaudrec", u"Hardouin", u"Pelletan", u"Brisemoulin", u"Doucerain",
-    u"Grandval", u"Méjanel", u"Torchebœuf", u"Quintaret", u"Ravinel", u"Sauvadet", u"Lémurier",
-    u"Plantegrive", u"Courtebotte", u"Mirandole", u"Estaquet", u"Bouffarel", u"Chênevert",
-    u"Valgrenier", u"Ombrelac", u"Tisserond", u"Framboisier",
+    u"Farnier",   u"Castagnol", u"Vaudrec",     u"Hardouin",    u"Pelletan",  u"Brisemoulin",
+    u"Doucerain", u"Grandval",  u"Méjanel",     u"Torchebœuf",  u"Quintaret", u"Ravinel",
+    u"Sauvadet",  u"Lémurier",  u"Plantegrive", u"Courtebotte", u"Mirandole", u"Estaquet",
+    u"Bouffarel", u"Chênevert", u"Valgrenier",  u"Ombrelac",    u"Tisserond", u"Framboisier",
 };
 const char16_t *const Groupes[] = {
-    u"Les Chœurs de Vaubrune", u"Les Petits Chanteurs de Port-Lumière", u"Les Grelots",
-    u"Bibi et les Copains", u"Orchestre Étoile Filante", u"Les Frangins Sauvadet",
-    u"Trio Mirabelle", u"La Chorale du Mercredi",
+    u"Les Chœurs de Vaubrune",
+    u"Les Petits Chanteurs de Port-Lumière",
+    u"Les Grelots",
+    u"Bibi et les Copains",
+    u"Orchestre Étoile Filante",
+    u"Les Frangins Sauvadet",
+    u"Trio Mirabelle",
+    u"La Chorale du Mercredi",
 };
 const char16_t *const Editeurs[] = {
-    u"Disques Grenadine", u"Éditions Tourneboule", u"Productions Arc-en-Ciel", u"Studio Pampelune",
-    u"Musiques du Grelot", u"Carillon Films", u"Éditions du Pré Carré", u"Disques Coquelicot",
+    u"Disques Grenadine",     u"Éditions Tourneboule", u"Productions Arc-en-Ciel",
+    u"Studio Pampelune",      u"Musiques du Grelot",   u"Carillon Films",
+    u"Éditions du Pré Carré", u"Disques Coquelicot",
 };
 const char16_t *const Studios[] = {
-    u"Kumogawa", u"Hoshimaru", u"Tanpopo Doga", u"Mizutama",
+    u"Kumogawa",
+    u"Hoshimaru",
+    u"Tanpopo Doga",
+    u"Mizutama",
 };
 const char16_t *const AutresPays[] = {
-    u"Italie", u"Canada", u"Espagne", u"Allemagne", u"Belgique", u"Japon / Italie",
-    u"France / Canada", u"Tchécoslovaquie",
+    u"Italie",   u"Canada",         u"Espagne",         u"Allemagne",
+    u"Belgique", u"Japon / Italie", u"France / Canada", u"Tchécoslovaquie",
 };
 const char16_t *const PaysSeries[] = {
     u"France", u"Royaume-Uni", u"Australie", u"Canada", u"États-Unis", u"Suisse",
 };
 const char16_t *const Syllabes[] = {
-    u"ka", u"ri", u"to", u"mo", u"su", u"na", u"ze", u"ho", u"ki", u"ra", u"mi", u"yu", u"shi",
-    u"ta", u"ro", u"ne",
+    u"ka", u"ri", u"to", u"mo", u"su",  u"na", u"ze", u"ho",
+    u"ki", u"ra", u"mi", u"yu", u"shi", u"ta", u"ro", u"ne",
 };
 const char16_t *const TitresAnglais[] = {
-    u"The Adventures of {H}", u"Captain {H}", u"{H} and Friends", u"Super {H}", u"The Amazing {H}",
-    u"{H} of the Stars",
+    u"The Adventures of {H}", u"Captain {H}",      u"{H} and Friends", u"Super {H}",
+    u"The Amazing {H}",       u"{H} of the Stars",
 };
 const char16_t *const TitresEtrangers[] = {
-    u"Le avventure di {H}", u"Die Abenteuer von {H}", u"Las aventuras de {H}",
+    u"Le avventure di {H}",
+    u"Die Abenteuer von {H}",
+    u"Las aventuras de {H}",
     u"De avonturen van {H}",
 };
 
@@ -167,7 +210,7 @@ const char16_t *const TitresEtrangers[] = {
 struct Variante {
     const char16_t *Intitule;
     const char16_t *Suffixe; // of the key
-    bool Bonus;              // filed under "Bonus" rather than the show's genre
+    bool Bonus; // filed under "Bonus" rather than the show's genre
     bool Instrumentale;
 };
 const Variante Variantes[] = {
@@ -188,19 +231,44 @@ const Variante Variantes[] = {
 
 // Songs outside any show, one word per letter of the alphabet.
 const char16_t *const MotsLettres[26] = {
-    u"Arlequinade", u"Bigoudis", u"Carillon", u"Dominos", u"Étincelles", u"Farfadets", u"Grelots",
-    u"Hululements", u"Îlot des songes", u"Jonglerie", u"Kaléidoscope", u"Lampions", u"Manège",
-    u"Nougatine", u"Ondine", u"Pirouette", u"Quadrille", u"Ribambelle", u"Saltimbanques",
-    u"Tintamarre", u"Ukulélé", u"Valse des chaussons", u"Wagonnet", u"Xylophone", u"Yoyo",
+    u"Arlequinade",
+    u"Bigoudis",
+    u"Carillon",
+    u"Dominos",
+    u"Étincelles",
+    u"Farfadets",
+    u"Grelots",
+    u"Hululements",
+    u"Îlot des songes",
+    u"Jonglerie",
+    u"Kaléidoscope",
+    u"Lampions",
+    u"Manège",
+    u"Nougatine",
+    u"Ondine",
+    u"Pirouette",
+    u"Quadrille",
+    u"Ribambelle",
+    u"Saltimbanques",
+    u"Tintamarre",
+    u"Ukulélé",
+    u"Valse des chaussons",
+    u"Wagonnet",
+    u"Xylophone",
+    u"Yoyo",
     u"Zigzag",
 };
 const char16_t *const FormesLibres[] = {
-    u"{W}", u"{W} en chanson", u"{W} du mercredi",
+    u"{W}",
+    u"{W} en chanson",
+    u"{W} du mercredi",
 };
 
 // Rough years each channel was on the air, so that a show's first broadcast
 // and its channel agree. Index = channel number.
-struct Periode { int Debut, Fin; };
+struct Periode {
+    int Debut, Fin;
+};
 const Periode Periodes[17] = {
     {1960, 2003}, {1975, 2003}, {1975, 1992}, {1975, 1992}, {1984, 2003}, {1986, 1992},
     {1987, 2003}, {1964, 1974}, {1985, 2003}, {1991, 2003}, {1966, 2003}, {1994, 2003},
@@ -215,7 +283,7 @@ QString Q(const char16_t *s) { return QString::fromUtf16(s); }
 // the distributions of the standard library do not promise.
 class Hasard {
 public:
-    explicit Hasard(quint64 graine) : etat_(graine) {}
+    explicit Hasard(quint64 graine) : etat_(graine) { }
     quint32 Tirer()
     {
         etat_ = etat_ * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -310,7 +378,7 @@ QVector<Emission> Emissions(Hasard &h, int combien)
     }
     while (liste.size() < combien) {
         Emission e = Monde(h, GenreAuHasard(h));
-        const QString modele = e.Genre == 4 ? h.Un(TitresSeries)
+        const QString modele = e.Genre == 4   ? h.Un(TitresSeries)
                                : e.Genre == 5 ? h.Un(TitresEmissions)
                                               : h.Un(TitresDessins);
         QString nom = Remplir(modele, e, h);
@@ -329,8 +397,8 @@ QVector<Emission> Emissions(Hasard &h, int combien)
 QString Cle(const QString &titre, bool tirets)
 {
     static const QStringList petits = {
-        Q(u"l"), Q(u"le"), Q(u"la"), Q(u"les"), Q(u"de"), Q(u"des"), Q(u"du"), Q(u"d"),
-        Q(u"et"), Q(u"à"), Q(u"en"), Q(u"au"), Q(u"aux"), Q(u"chez"), Q(u"contre"),
+        Q(u"l"),  Q(u"le"), Q(u"la"), Q(u"les"), Q(u"de"),  Q(u"des"),  Q(u"du"),     Q(u"d"),
+        Q(u"et"), Q(u"à"),  Q(u"en"), Q(u"au"),  Q(u"aux"), Q(u"chez"), Q(u"contre"),
     };
     QStringList mots;
     QString mot;
@@ -625,8 +693,8 @@ int main(int argc, char **argv)
             g.DateFiche = Variant::Date(h.Entre(int(Jours(2003, 4, 1)), int(Jours(2003, 6, 20))));
     }
 
-    const QByteArray fichier =
-        ecriture::Fichier(3, Variant::Date(Jours(2003, 6, 21)), titres, generiques);
+    const QByteArray fichier = ecriture::Fichier(3, Variant::Date(Jours(2003, 6, 21)), titres,
+                                                 generiques);
     if (!ecriture::EcrireSurDisque(QString::fromLocal8Bit(argv[1]), fichier)) {
         std::fprintf(stderr, "tirlou-exemple: impossible d'écrire %s\n", argv[1]);
         return 1;

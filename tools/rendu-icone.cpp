@@ -17,8 +17,7 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: rendu-icone SOURCE.svg TAILLE SORTIE.png [TAILLE SORTIE.png ...]\n",
-               stderr);
+    std::fputs("usage: rendu-icone SOURCE.svg TAILLE SORTIE.png [TAILLE SORTIE.png ...]\n", stderr);
     return 2;
 }
 
@@ -56,8 +55,7 @@ int main(int argc, char **argv)
             svg.render(&p, QRectF(0, 0, taille, taille));
         }
         if (!image.save(args[i + 1], "PNG")) {
-            std::fprintf(stderr, "rendu-icone: impossible d'écrire %s\n",
-                         qPrintable(args[i + 1]));
+            std::fprintf(stderr, "rendu-icone: impossible d'écrire %s\n", qPrintable(args[i + 1]));
             return 1;
         }
     }

@@ -25,8 +25,8 @@ struct Noeud {
     bool Bold = false;
     bool Expanded = false;
     bool Selected = false;
-    int Parent = -1;          // -1 for a top node
-    QVector<int> Enfants;     // in the order of adding
+    int Parent = -1; // -1 for a top node
+    QVector<int> Enfants; // in the order of adding
 };
 
 // What changed, for whoever shows the tree.
@@ -35,13 +35,13 @@ public:
     enum class Propriete { Image, Bold, Expanded, Selected, Ordre };
     virtual ~ObservateurArbre() = default;
     // Every node removed.
-    virtual void Vide() {}
+    virtual void Vide() { }
     // Node `noeud` added under its parent (or as a top node).
-    virtual void Ajoute(int /*noeud*/) {}
+    virtual void Ajoute(int /*noeud*/) { }
     // A property of node `noeud` changed; Ordre: the order of its children.
-    virtual void Modifie(int /*noeud*/, Propriete) {}
+    virtual void Modifie(int /*noeud*/, Propriete) { }
     // Node `noeud` should be scrolled into view.
-    virtual void Montre(int /*noeud*/) {}
+    virtual void Montre(int /*noeud*/) { }
 };
 
 class Arbre {
@@ -100,7 +100,10 @@ public:
     // added, those the tree owns for its whole life (the drawers' icons:
     // BrancherTiroirs).
     void SetObservateur(ObservateurArbre *o) { observateur_ = o; }
-    void AjouterObservateur(std::unique_ptr<ObservateurArbre> o) { gardes_.push_back(std::move(o)); }
+    void AjouterObservateur(std::unique_ptr<ObservateurArbre> o)
+    {
+        gardes_.push_back(std::move(o));
+    }
 
 private:
     template <class F> void Dire(F &&nouvelle)

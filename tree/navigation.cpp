@@ -19,7 +19,7 @@ namespace {
 
 class Tiroirs : public ObservateurArbre {
 public:
-    explicit Tiroirs(Arbre &arbre) : arbre_(arbre) {}
+    explicit Tiroirs(Arbre &arbre) : arbre_(arbre) { }
     void Modifie(int noeud, Propriete propriete) override
     {
         if (propriete == Propriete::Expanded)

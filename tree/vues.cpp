@@ -76,14 +76,14 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
 QString CleGroupe(const Generique &g, int vue)
 {
     switch (vue) {
-    case VueGenre:
-        return g.Genre < NomsGenres.size() ? NomsGenres[g.Genre] : kInconnu;
+    case VueGenre: return g.Genre < NomsGenres.size() ? NomsGenres[g.Genre] : kInconnu;
     case VueAnnee:
         if (g.AvecCredits != 0 && g.Credits.Annee != 0 && g.Credits.Annee + 1959 <= 32767)
             return QString::number(g.Credits.Annee + 1959) + u'_';
         return kInconnu + u'_';
     default:
-        if (g.AvecCredits != 0 && g.Credits.NumChaine != 0 && g.Credits.NumChaine < NomsChaines.size())
+        if (g.AvecCredits != 0 && g.Credits.NumChaine != 0
+            && g.Credits.NumChaine < NomsChaines.size())
             return NomsChaines[g.Credits.NumChaine];
         return NomsChaines[0];
     }

@@ -32,9 +32,9 @@ enum Vue : int { VueAlphabetique = 0, VueGenre = 1, VueAnnee = 2, VueChaine = 3 
 class CoteFenetre {
 public:
     virtual ~CoteFenetre() = default;
-    virtual void Statut(const QString &) {}
-    virtual void Commandes(bool /*deroulerContracter*/, bool /*chkTriVisible*/) {}
-    virtual void Focus() {}
+    virtual void Statut(const QString &) { }
+    virtual void Commandes(bool /*deroulerContracter*/, bool /*chkTriVisible*/) { }
+    virtual void Focus() { }
 };
 CoteFenetre &SansFenetre();
 

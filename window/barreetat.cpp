@@ -8,8 +8,8 @@
 namespace tirlou {
 
 BarreEtat::BarreEtat(QWidget *parent)
-    : QObject(parent), barre_(new QStatusBar(parent)), status_(new QLabel(barre_)),
-      timer_(new QTimer(this))
+        : QObject(parent), barre_(new QStatusBar(parent)), status_(new QLabel(barre_)),
+          timer_(new QTimer(this))
 {
     barre_->setObjectName(QStringLiteral("StatusBar"));
     barre_->setAccessibleName(QStringLiteral("Status du programme"));

@@ -36,8 +36,8 @@ private:
     QProgressBar *barre_;
     int maximum_ = 100;
     int valeur_ = 0;
-    int largeurReglee_ = -1;  // filled width the bar was last set to
-    int largeurPeinte_ = -1;  // filled width on screen; -1 when unknown
+    int largeurReglee_ = -1; // filled width the bar was last set to
+    int largeurPeinte_ = -1; // filled width on screen; -1 when unknown
     QElapsedTimer dernierePeinture_;
 };
 

@@ -41,10 +41,8 @@ protected:
         case QEvent::Wheel:
         case QEvent::Shortcut:
         case QEvent::ShortcutOverride:
-        case QEvent::Drop:
-            return true;
-        default:
-            return false;
+        case QEvent::Drop: return true;
+        default: return false;
         }
     }
 };
@@ -59,7 +57,8 @@ std::optional<QByteArray> NomLocal(const QUrl &adresse)
     const QString hote = adresse.host();
     if (!hote.isEmpty() && hote.compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray nom = QByteArray::fromPercentEncoding(
+        adresse.path(QUrl::FullyEncoded).toLatin1());
     if (nom.isEmpty() || nom.contains('\0'))
         return std::nullopt;
     return nom;
@@ -105,7 +104,7 @@ QString FrmMain::FichierCourant() const { return QFile::decodeName(Fichier_); }
 // 0 and is not loaded either; nothing here opens the file.
 void FrmMain::Charger(const QByteArray &nomLocal)
 {
-    struct stat etat {};
+    struct stat etat { };
     if (nomLocal.isEmpty() || nomLocal.contains('\0') || ::stat(nomLocal.constData(), &etat) != 0)
         return;
     if (etat.st_size != 0)

@@ -42,7 +42,7 @@ constexpr int LargeurFleche = 13;
 } // namespace
 
 StyleChoix::StyleChoix(QObject *parent)
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
 {
     setParent(parent);
 }
@@ -58,7 +58,8 @@ QRect StyleChoix::subControlRect(ComplexControl controle, const QStyleOptionComp
     const QRect r = option->rect;
     QRect place;
     if (partie == SC_ComboBoxArrow)
-        place = QRect(r.right() - LargeurFleche - cadre + 1, r.top(), LargeurFleche + cadre, r.height());
+        place = QRect(r.right() - LargeurFleche - cadre + 1, r.top(), LargeurFleche + cadre,
+                      r.height());
     else
         place = QRect(r.left() + cadre, r.top() + cadre, r.width() - LargeurFleche - 2 * cadre,
                       r.height() - 2 * cadre);

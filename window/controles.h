@@ -15,7 +15,7 @@ class CaseACocher : public QCheckBox {
     Q_OBJECT
     Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
 public:
-    CaseACocher(const QString &texte, QWidget *parent) : QCheckBox(texte, parent) {}
+    CaseACocher(const QString &texte, QWidget *parent) : QCheckBox(texte, parent) { }
     bool wordWrap() const { return retour_; }
     void setWordWrap(bool retour);
 
@@ -34,8 +34,8 @@ class StyleChoix : public QProxyStyle {
     Q_OBJECT
 public:
     explicit StyleChoix(QObject *parent);
-    QRect subControlRect(ComplexControl controle, const QStyleOptionComplex *option, SubControl partie,
-                         const QWidget *widget) const override;
+    QRect subControlRect(ComplexControl controle, const QStyleOptionComplex *option,
+                         SubControl partie, const QWidget *widget) const override;
 };
 
 } // namespace tirlou

@@ -23,7 +23,8 @@ bool TraduireQt()
     // The program's own texts are French; Qt's must be too, or a French
     // window would offer "Cancel" and "Look in".
     auto *traduction = new QTranslator(QCoreApplication::instance());
-    if (traduction->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+    if (traduction->load(QStringLiteral("qtbase_fr"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         && QCoreApplication::installTranslator(traduction))
         return true;
     delete traduction;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -83,7 +82,7 @@ QString TexteVersionProgramme()
 } // namespace
 
 FrmMain::FrmMain(QWidget *parent)
-    : QMainWindow(parent), ProgressBar_(new QProgressBar), progression_(ProgressBar_)
+        : QMainWindow(parent), ProgressBar_(new QProgressBar), progression_(ProgressBar_)
 {
     Construire();
     Brancher();
@@ -156,7 +155,8 @@ void FrmMain::Construire()
         l->setFont(etiquette);
         Couleurs(l, Qt::transparent, Qt::white, false);
     };
-    bandeau(lblVersion_, "lblVersion", Twips(1860, 900, 2415, 255), QStringLiteral("Version : ---"));
+    bandeau(lblVersion_, "lblVersion", Twips(1860, 900, 2415, 255),
+            QStringLiteral("Version : ---"));
     bandeau(lblTotal_, "lblTotal", Twips(4440, 900, 1215, 255), QStringLiteral("Total : ---"));
     bandeau(lblCopyright_, "lblCopyright", Twips(5640, 900, 1995, 255),
             QStringLiteral(u"© FrOuZ 1995-"));
@@ -227,7 +227,8 @@ void FrmMain::Construire()
     TextGenerique_->setAccessibleName(QStringLiteral(u"Fiche du générique"));
     // Locked: the text cannot change, but the caret moves, selects and copies.
     TextGenerique_->setReadOnly(true);
-    TextGenerique_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    TextGenerique_->setTextInteractionFlags(Qt::TextSelectableByMouse
+                                            | Qt::TextSelectableByKeyboard);
     TextGenerique_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextGenerique_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextGenerique_->setAcceptDrops(false);
@@ -300,8 +301,9 @@ void FrmMain::Construire()
     ProgressBar_->hide();
 
     // The focus moves in this order; pictures and labels never take it.
-    QWidget *ordre[] = {TreeGeneriques_, Visu_, Load_, Expand_, Collapse_, Report_, chkTri_,
-                        Recherche_, txtRecherche_, ListGeneriques_, TextGenerique_};
+    QWidget *ordre[] = {TreeGeneriques_, Visu_,           Load_,         Expand_,
+                        Collapse_,       Report_,         chkTri_,       Recherche_,
+                        txtRecherche_,   ListGeneriques_, TextGenerique_};
     for (QWidget *w : ordre)
         w->setFocusPolicy(Qt::StrongFocus);
     for (size_t i = 0; i + 1 < std::size(ordre); ++i)
@@ -327,17 +329,17 @@ void FrmMain::Brancher()
     connect(TreeGeneriques_, &QTreeView::doubleClicked, this, &FrmMain::TreeGeneriques_DblClick);
 
     // Keys, mouse presses, drops and the moves that turn the banner.
-    for (QObject *o : {static_cast<QObject *>(TreeGeneriques_),
-                       static_cast<QObject *>(TreeGeneriques_->viewport()),
-                       static_cast<QObject *>(txtRecherche_),
-                       static_cast<QObject *>(ListGeneriques_),
-                       static_cast<QObject *>(ListGeneriques_->viewport()),
-                       static_cast<QObject *>(TextGenerique_),
-                       static_cast<QObject *>(TextGenerique_->viewport())})
+    for (QObject *o :
+         {static_cast<QObject *>(TreeGeneriques_),
+          static_cast<QObject *>(TreeGeneriques_->viewport()),
+          static_cast<QObject *>(txtRecherche_), static_cast<QObject *>(ListGeneriques_),
+          static_cast<QObject *>(ListGeneriques_->viewport()),
+          static_cast<QObject *>(TextGenerique_),
+          static_cast<QObject *>(TextGenerique_->viewport())})
         o->installEventFilter(this);
-    for (QWidget *w : {fond_, static_cast<QWidget *>(Horizontal_), static_cast<QWidget *>(lblCopyright_),
-                       static_cast<QWidget *>(lblTotal_), static_cast<QWidget *>(lblVersion_),
-                       static_cast<QWidget *>(BandeauVORP_)}) {
+    for (QWidget *w : {fond_, static_cast<QWidget *>(Horizontal_),
+                       static_cast<QWidget *>(lblCopyright_), static_cast<QWidget *>(lblTotal_),
+                       static_cast<QWidget *>(lblVersion_), static_cast<QWidget *>(BandeauVORP_)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -348,12 +350,13 @@ void FrmMain::Form_Load()
     setWindowTitle(QStringLiteral("Version ") + TexteVersionProgramme());
     Recherche_Index_ = -1;
     collection_.VersionBase = 1;
-    Visu_->addItems({QStringLiteral(u"Alphabétique"), QStringLiteral("Genre"), QStringLiteral(u"Année"),
-                     QStringLiteral(u"Chaîne")});
+    Visu_->addItems({QStringLiteral(u"Alphabétique"), QStringLiteral("Genre"),
+                     QStringLiteral(u"Année"), QStringLiteral(u"Chaîne")});
     Visu_->setCurrentIndex(-1);
-    Recherche_->addItems({QStringLiteral("Fichier"), QStringLiteral("Titre"), QStringLiteral("Paroles"),
-                          QStringLiteral(u"Interprète"), QStringLiteral("Auteur"),
-                          QStringLiteral("Compositeur"), QStringLiteral("Editeur")});
+    Recherche_->addItems({QStringLiteral("Fichier"), QStringLiteral("Titre"),
+                          QStringLiteral("Paroles"), QStringLiteral(u"Interprète"),
+                          QStringLiteral("Auteur"), QStringLiteral("Compositeur"),
+                          QStringLiteral("Editeur")});
     Recherche_->setCurrentIndex(-1);
     // The name tables are constants of the core, filled before any window.
     lblCopyright_->setText(lblCopyright_->text() + QString::number(QDate::currentDate().year()));
@@ -365,7 +368,8 @@ void FrmMain::MontrerSomme(const QString &texte)
     // A short count keeps the label's own width; a longer one takes the
     // free room to its right, up to the work area.
     const int libre = ListGeneriques_->x() - lblSomme_->x();
-    const int besoin = lblSomme_->fontMetrics().horizontalAdvance(texte) + std::max(0, lblSomme_->indent())
+    const int besoin = lblSomme_->fontMetrics().horizontalAdvance(texte)
+                       + std::max(0, lblSomme_->indent())
                        + 2 * (lblSomme_->margin() + lblSomme_->frameWidth());
     lblSomme_->resize(std::clamp(besoin, PlaceSomme.width(), std::max(PlaceSomme.width(), libre)),
                       lblSomme_->height());
@@ -440,7 +444,8 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
             // not (tabbing into the list selects none).
             const QModelIndex courant = ListGeneriques_->currentIndex();
             if (courant.isValid())
-                ListGeneriques_->selectionModel()->select(courant, QItemSelectionModel::ClearAndSelect);
+                ListGeneriques_->selectionModel()->select(courant,
+                                                          QItemSelectionModel::ClearAndSelect);
             ListGeneriques_DblClick();
             return true;
         }
@@ -491,11 +496,13 @@ void FrmMain::Tirlou_Click()
     // "mailto:" + the author + "?Subject=[Tirlou 0.0 (Build 2)]", with the
     // subject percent-encoded (spaces, brackets and parentheses), the safe
     // form of the address: every mail program decodes it to the same subject.
-    const QString sujet = QStringLiteral("[Tirlou ") + TexteVersionProgramme() + QStringLiteral("]");
+    const QString sujet = QStringLiteral("[Tirlou ") + TexteVersionProgramme()
+                          + QStringLiteral("]");
     QUrl adresse;
     adresse.setScheme(QStringLiteral("mailto"));
     adresse.setPath(AdresseAuteur());
-    adresse.setQuery(QStringLiteral("Subject=") + QString::fromLatin1(QUrl::toPercentEncoding(sujet)),
+    adresse.setQuery(QStringLiteral("Subject=")
+                         + QString::fromLatin1(QUrl::toPercentEncoding(sujet)),
                      QUrl::StrictMode);
     OuvrirAdresse(adresse);
 }
@@ -514,9 +521,6 @@ void FrmMain::Commandes(bool deroulerContracter, bool chkTriVisible)
 // The tree takes the focus after a build; when a sheet or a result list lies
 // in front of it, the focus goes to what the user sees instead, so that
 // Escape still closes the sheet and the list's keys still work.
-void FrmMain::Focus()
-{
-    plan_->DonnerFocus();
-}
+void FrmMain::Focus() { plan_->DonnerFocus(); }
 
 } // namespace tirlou

@@ -28,7 +28,7 @@ void PeindreDessin(QWidget &w, const QString &nom);
 // what a decorating picture and a clickable one share.
 template <class Base> class Dessine : public Base {
 public:
-    Dessine(const QString &nom, QWidget *parent) : Base(parent), nom_(nom) {}
+    Dessine(const QString &nom, QWidget *parent) : Base(parent), nom_(nom) { }
     QString nom() const { return nom_; }
     // Shows another picture; redrawn only when it changes.
     void setNom(const QString &nom)

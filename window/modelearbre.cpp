@@ -83,14 +83,12 @@ QVariant ModeleArbre::data(const QModelIndex &index, int role) const
     const tirlou::Noeud &n = arbre_[Noeud(index)];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
-        return n.Text;
+    case Qt::AccessibleTextRole: return n.Text;
     case Qt::DecorationRole:
-        return IconeArbre(n.Selected && n.SelectedImage != Icone::Aucune ? n.SelectedImage : n.Image);
-    case Qt::FontRole:
-        return n.Bold ? QVariant(gras_) : QVariant();
-    default:
-        return {};
+        return IconeArbre(n.Selected && n.SelectedImage != Icone::Aucune ? n.SelectedImage
+                                                                         : n.Image);
+    case Qt::FontRole: return n.Bold ? QVariant(gras_) : QVariant();
+    default: return {};
     }
 }
 
@@ -195,9 +193,7 @@ void ModeleArbre::Modifie(int noeud, Propriete propriete)
         if (!deploiements_)
             emit deploiement(IndexDe(noeud), arbre_[noeud].Expanded);
         break;
-    case Propriete::Ordre:
-        Vide();
-        break;
+    case Propriete::Ordre: Vide(); break;
     }
 }
 
@@ -208,4 +204,3 @@ void ModeleArbre::Montre(int noeud)
 }
 
 } // namespace tirlou
-

@@ -66,7 +66,7 @@ private:
     mutable QVector<int> rang_;
     bool reconstruction_ = false;
     bool deploiements_ = false;
-    bool apparencesChangees_ = false;  // an icon or a font changed during them
+    bool apparencesChangees_ = false; // an icon or a font changed during them
 };
 
 } // namespace tirlou

@@ -9,7 +9,10 @@ void ModeleListe::Remplir(QStringList noms)
     endResetModel();
 }
 
-int ModeleListe::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(noms_.size()); }
+int ModeleListe::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(noms_.size());
+}
 
 QVariant ModeleListe::data(const QModelIndex &index, int role) const
 {
@@ -23,7 +26,8 @@ QVariant ModeleListe::data(const QModelIndex &index, int role) const
 
 Qt::ItemFlags ModeleListe::flags(const QModelIndex &index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
+                           : Qt::NoItemFlags;
 }
 
 } // namespace tirlou

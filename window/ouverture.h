@@ -20,8 +20,8 @@ namespace tirlou {
 
 // What the open command asks of the dialog.
 struct DemandeFichier {
-    QString Titre;   // the dialog's title
-    QString Filtre;  // one file type, in the dialog's "name (*.ext)" form
+    QString Titre; // the dialog's title
+    QString Filtre; // one file type, in the dialog's "name (*.ext)" form
     QString Dossier; // the folder it starts in
 };
 

@@ -63,9 +63,7 @@ void FrmMain::Report_Click()
 bool FrmMain::TreeGeneriques_KeyDown(QKeyEvent *evenement)
 {
     switch (evenement->key()) {
-    case Qt::Key_F1:
-        menuFichierCharger_Click();
-        return true;
+    case Qt::Key_F1: menuFichierCharger_Click(); return true;
     case Qt::Key_F5: {
         const int choisi = arbre_.SelectedItem();
         const QString cle = choisi >= 0 ? arbre_[choisi].Key : QString();
@@ -77,11 +75,8 @@ bool FrmMain::TreeGeneriques_KeyDown(QKeyEvent *evenement)
         return true;
     }
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        TreeGeneriques_DblClick();
-        return true;
-    default:
-        return false;
+    case Qt::Key_Enter: TreeGeneriques_DblClick(); return true;
+    default: return false;
     }
 }
 

@@ -124,7 +124,8 @@ void FrmMain::MarquerFiche(int index)
         || TexteCherche() != listeTexte_)
         return;
     const QVector<Occurrence> marques = DansLeDocument(
-        FicheTexte(collection_, index), MarquesFiche(collection_.Generiques[index], listeTexte_, listeMode_));
+        FicheTexte(collection_, index),
+        MarquesFiche(collection_.Generiques[index], listeTexte_, listeMode_));
     QTextCursor curseur(TextGenerique_->document());
     for (qsizetype k = 0; k < marques.size(); ++k) {
         curseur.setPosition(int(marques[k].Debut));
@@ -188,9 +189,6 @@ bool FrmMain::TextGenerique_MouseDown(QMouseEvent *evenement)
     return true;
 }
 
-void FrmMain::FermerFiche()
-{
-    plan_->FermerFiche();
-}
+void FrmMain::FermerFiche() { plan_->FermerFiche(); }
 
 } // namespace tirlou

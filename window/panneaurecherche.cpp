@@ -72,14 +72,16 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
     };
     const int mode = Recherche_->currentIndex();
     if (mode == ModeFichier) {
-        Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_, mode, progression_);
+        Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_, mode,
+                                      progression_);
         if (Recherche_Index_ == -1) {
             rienTrouve();
             return true;
         }
         // A hit the current view leaves out has no node: nothing is shown,
         // and the next Enter goes on after it.
-        const int n = arbre_.Trouver(Decoder1252(collection_.Generiques[Recherche_Index_].NomFichier));
+        const int n = arbre_.Trouver(
+            Decoder1252(collection_.Generiques[Recherche_Index_].NomFichier));
         if (n >= 0) {
             arbre_.EnsureVisible(n);
             arbre_.SetSelected(n, true);
@@ -113,7 +115,8 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
 void FrmMain::txtRecherche_Change()
 {
     QPalette p = txtRecherche_->palette();
-    p.setColor(QPalette::Base, txtRecherche_->text().isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
+    p.setColor(QPalette::Base,
+               txtRecherche_->text().isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
     txtRecherche_->setPalette(p);
     Recherche_Index_ = -1;
     FermerListe();

@@ -9,7 +9,10 @@ namespace tirlou {
 
 class PlanTravail {
 public:
-    PlanTravail(QWidget &arbre, QWidget &liste, QWidget &fiche) : arbre_(arbre), liste_(liste), fiche_(fiche) {}
+    PlanTravail(QWidget &arbre, QWidget &liste, QWidget &fiche)
+            : arbre_(arbre), liste_(liste), fiche_(fiche)
+    {
+    }
 
     // The tree shown again; a list or a sheet that is shown stays over it.
     void MontrerArbre();

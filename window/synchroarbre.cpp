@@ -10,7 +10,7 @@
 namespace tirlou {
 
 SynchroArbre::SynchroArbre(Arbre &arbre, ModeleArbre &modele, QTreeView &vue, QObject *parent)
-    : QObject(parent), arbre_(arbre), modele_(modele), vue_(vue)
+        : QObject(parent), arbre_(arbre), modele_(modele), vue_(vue)
 {
     BrancherTiroirs(arbre_);
 
@@ -42,7 +42,8 @@ SynchroArbre::SynchroArbre(Arbre &arbre, ModeleArbre &modele, QTreeView &vue, QO
         vue_.setExpanded(i, ouvert);
     });
     connect(&modele_, &ModeleArbre::deploiements, this, &SynchroArbre::AppliquerDeploiements);
-    connect(&modele_, &ModeleArbre::montrer, this, [this](const QModelIndex &i) { vue_.scrollTo(i); });
+    connect(&modele_, &ModeleArbre::montrer, this,
+            [this](const QModelIndex &i) { vue_.scrollTo(i); });
     connect(&modele_, &ModeleArbre::selection, this, [this](const QModelIndex &i) {
         const QScopedValueRollback garde(synchronisation_, true);
         vue_.selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
