@@ -255,6 +255,11 @@ int Mesurer(const QString &chemin, int repetitions)
         std::printf("T\t%s\n", texte.toUtf8().constData());
     auto *liste = f->findChild<QListView *>(QStringLiteral("ListGeneriques"));
     f->findChild<QComboBox *>(QStringLiteral("Recherche"))->setCurrentIndex(ModeParoles);
+    // Enter in the search text, until the list is painted.
+    const auto lister = [&] {
+        QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")), Qt::Key_Return);
+        PeindreEtAttendre(*f);
+    };
     for (const QString &texte : textes) {
         const qsizetype touches =
             Touches(c, QStringView(texte), ModeParoles, SansProgression()).size();
@@ -277,27 +282,22 @@ int Mesurer(const QString &chemin, int repetitions)
                nomGrep.constData(), grep);
         const char *cible = touches >= 32000 ? "<= 1.5x" : touches >= 3000 ? "<= 0.5x" : "";
         Figure(("window: " + nom).constData(),
-               Secondes(
-                   [&] {
-                       QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")),
-                                       Qt::Key_Return);
-                       PeindreEtAttendre(*f);
-                   },
-                   repetitions,
-                   [&] {
-                       // The tree back, then the text typed again.
-                       auto *saisie = f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"));
-                       saisie->clear();
-                       saisie->setText(texte);
-                       Peindre(*f);
-                   }),
+               Secondes(lister, repetitions,
+                        [&] {
+                            // The tree back, then the text typed again.
+                            auto *saisie = f->findChild<QLineEdit *>(
+                                QStringLiteral("txtRecherche"));
+                            saisie->clear();
+                            saisie->setText(texte);
+                            Peindre(*f);
+                        }),
                nomGrep.constData(), grep, cible);
         if (liste->model()->rowCount() != touches)
             std::fprintf(stderr, "the list holds %d lines for %d hits\n",
                          int(liste->model()->rowCount()), int(touches));
     }
-    // The collection's names are sorted at its first listing: that listing,
-    // each time after a new load, beside the ones above.
+    // The collection's names are sorted after each load, away from the
+    // window: the first listing after a new load may wait for that sort.
     {
         const QString &texte = textes.constLast();
         int lignes = 0;
@@ -308,22 +308,17 @@ int Mesurer(const QString &chemin, int repetitions)
                                    + QByteArray::number(lignes) + " lines)";
         const QByteArray nom = "window: first listing \"" + texte.toUtf8() + "\" of a load ("
                                + QByteArray::number(touches) + " hits)";
-        Figure(nom.constData(),
-               Secondes(
-                   [&] {
-                       QTest::keyClick(f->findChild<QLineEdit *>(QStringLiteral("txtRecherche")),
-                                       Qt::Key_Return);
-                       PeindreEtAttendre(*f);
-                   },
-                   repetitions,
-                   [&] {
-                       f->ChargerFichierDemande(chemin);
-                       f->findChild<QComboBox *>(QStringLiteral("Recherche"))
-                           ->setCurrentIndex(ModeParoles);
-                       f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"))->setText(texte);
-                       Peindre(*f);
-                   }),
-               nomGrep.constData(), grep);
+        Figure(
+            nom.constData(),
+            Secondes(lister, repetitions,
+                     [&] {
+                         f->ChargerFichierDemande(chemin);
+                         f->findChild<QComboBox *>(QStringLiteral("Recherche"))
+                             ->setCurrentIndex(ModeParoles);
+                         f->findChild<QLineEdit *>(QStringLiteral("txtRecherche"))->setText(texte);
+                         Peindre(*f);
+                     }),
+            nomGrep.constData(), grep);
     }
     Figure("longest wait for input after a result was painted", g_attenteMax, "", 0, "<= 100 ms");
     return 0;
