@@ -6,8 +6,10 @@
 // file is loaded once the window is shown, as the open command loads a
 // chosen file. The command line is read before anything needs a display, so
 // that --help and --version work anywhere.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,6 +20,7 @@
 #include "model/reglages.h"
 #include "window/demarrage.h"
 #include "window/fenetre.h"
+#include "window/ouverture.h"
 
 namespace {
 
@@ -96,23 +99,45 @@ QString EnFrancais(const QString &erreur)
 }
 
 // Messages of Qt while the application connects to the display: kept back,
-// for a failure to connect is told in one line of our own.
-QList<std::pair<QtMsgType, QString>> &Retenus()
+// for a failure to reach a display is told in one line of our own. Qt may
+// log from threads of its own meanwhile.
+struct Retenus {
+    std::mutex verrou;
+    QList<std::pair<QtMsgType, QString>> messages;
+};
+
+Retenus &LesRetenus()
 {
-    static QList<std::pair<QtMsgType, QString>> retenus;
+    static Retenus retenus;
     return retenus;
 }
 
 void PendantLaConnexion(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type == QtFatalMsg) {
+    Retenus &r = LesRetenus();
+    const std::lock_guard garde(r.verrou);
+    if (type != QtFatalMsg) {
+        r.messages.append({type, message});
+        return;
+    }
+    const bool injoignable = std::any_of(r.messages.cbegin(), r.messages.cend(), [](const auto &m) {
+        return m.second.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive)
+               || m.second.contains(QLatin1String("Failed to create wl_display"));
+    });
+    if (injoignable
+        || (qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))) {
         std::fputs("tirlou : Tirlou a besoin d'une session graphique : aucun affichage n'a pu "
                    "être joint (DISPLAY ou WAYLAND_DISPLAY).\n",
                    stderr);
-        std::fflush(stderr);
-        std::_Exit(1); // instead of Qt's abort
+    } else {
+        // Another failure (a display module missing, say): Qt's own words.
+        for (const auto &m : r.messages)
+            Ecrire(stderr, m.second + u'\n');
+        Ecrire(stderr, message + u'\n');
     }
-    Retenus().append({type, message});
+    std::fflush(stderr);
+    std::_Exit(1); // instead of Qt's abort
 }
 
 } // namespace
@@ -159,8 +184,7 @@ int main(int argc, char *argv[])
     QByteArray fichier;
     if (!fichiers.isEmpty()) {
         fichier = fichiers.constFirst().toLatin1();
-        // The drop's rule: a name that does not end in .wzk is no collection.
-        if (!fichier.toLower().endsWith(".wzk")) {
+        if (!tirlou::NomDeCollection(fichier)) {
             Ecrire(stderr, QStringLiteral(u"tirlou : « %1 » ne se termine pas par .wzk : il n'est "
                                           u"pas chargé\n")
                                .arg(QFile::decodeName(fichier)));
@@ -171,9 +195,13 @@ int main(int argc, char *argv[])
     const QtMessageHandler precedent = qInstallMessageHandler(PendantLaConnexion);
     QApplication application(argc, argv);
     qInstallMessageHandler(precedent);
-    for (const auto &[type, message] : Retenus())
-        precedent(type, QMessageLogContext(), message);
-    Retenus().clear();
+    {
+        Retenus &r = LesRetenus();
+        const std::lock_guard garde(r.verrou);
+        for (const auto &[type, message] : r.messages)
+            precedent(type, QMessageLogContext(), message);
+        r.messages.clear();
+    }
 
     tirlou::PreparerApplication(QStringLiteral(TIRLOU_ID_BUREAU));
     tirlou::FrmMain fenetre;

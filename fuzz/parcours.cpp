@@ -36,12 +36,18 @@ QString Chercher(const Collection &c, QByteArrayView chaine, int mode)
             return QStringLiteral("search mode %1: hit %2 after %3").arg(mode).arg(i).arg(avant);
         avant = i;
     }
-    const int premiere = Rechercher(c, chaine, -1, mode, SansProgression());
-    if (premiere != (touches.isEmpty() ? -1 : touches.first()))
-        return QStringLiteral("search mode %1: first hit %2, listed first %3")
-            .arg(mode)
-            .arg(premiere)
-            .arg(touches.value(0, -1));
+    // The next-hit search, from before the first entry and from each hit,
+    // finds the listing's next one.
+    for (qsizetype k = -1; k < touches.size(); ++k) {
+        const int depuis = k < 0 ? -1 : touches[k];
+        const int suivante = Rechercher(c, chaine, depuis, mode, SansProgression());
+        if (suivante != touches.value(k + 1, -1))
+            return QStringLiteral("search mode %1: next hit after %2 is %3, listed %4")
+                .arg(mode)
+                .arg(depuis)
+                .arg(suivante)
+                .arg(touches.value(k + 1, -1));
+    }
     return {};
 }
 

@@ -41,14 +41,13 @@ bool Vide(const Generique &g)
 }
 
 // Drops the records that cannot hold a byte of the file, but the first one.
-template <typename T> void Rogner(Table<T> &table, int &dernier, qsizetype garde)
+template <typename T> void Rogner(Table<T> &table, qsizetype garde)
 {
     if (table.size() <= garde)
         return;
     for (qsizetype i = garde; i < table.size(); ++i)
         Verifier(Vide(table[i]));
     table.resize(garde);
-    dernier = int(garde) - 1;
 }
 
 } // namespace
@@ -61,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *donnees, size_t taille)
     Verifier(r.Ouvert && r.Position >= 0 && r.Position <= octets.size());
     Verifier(c.Generiques.size() == c.DernierGenerique() + 1);
     Verifier(c.Titres.size() == c.DernierTitre() + 1);
-    Rogner(c.Titres, c.DernierTitre(), octets.size() / PlusPetitTitre + 1);
-    Rogner(c.Generiques, c.DernierGenerique(), octets.size() / PlusPetitGenerique + 1);
+    Rogner(c.Titres, octets.size() / PlusPetitTitre + 1);
+    Rogner(c.Generiques, octets.size() / PlusPetitGenerique + 1);
 
     // A short text from the input: its last bytes, as many as its first
     // byte says (1 to 4), lower-cased as the search panel does.

@@ -153,9 +153,9 @@ bool Exemple(const QString &chemin)
     LireCollection(c, octets, SansProgression());
     const int tranche = 4;
     for (int debut = 0; debut + tranche <= c.Generiques.size(); debut += 37)
-        Ecrire(
-            QStringLiteral("exemple-%1").arg(debut),
-            ecriture::Fichier(c.VersionBase, c.LaDate, c.Titres, c.Generiques.mid(debut, tranche)));
+        Ecrire(QStringLiteral("exemple-%1").arg(debut),
+               ecriture::Fichier(c.VersionBase, c.LaDate, QVector<Titre>(c.Titres),
+                                 c.Generiques.mid(debut, tranche)));
     return true;
 }
 

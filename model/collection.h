@@ -79,7 +79,7 @@ struct CreditsEmission {
     qint16 Annee = 0;
     quint8 NumChaine = 0;
     // Further channels, one byte each; the single value 255 means none.
-    QByteArray AutresChaines;
+    TexteEmprunte AutresChaines;
     TexteEmprunte Origine;
     qint16 NbEpisodes = 0;
     quint8 Duree = 0;

@@ -415,15 +415,14 @@ FichierOuvert OuvrirFichier(const QByteArray &nomLocal)
         return f;
     }
     // Without O_NONBLOCK, opening a FIFO waits for a writer.
-    const int fd = ::open(nomLocal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(nomLocal.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         f.Raison = EchecDe(errno);
         return f;
     }
     struct stat etat { };
     if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        f.Raison = S_ISREG(etat.st_mode) || etat.st_mode == 0 ? EchecDe(errno)
-                                                              : Echec::PasOrdinaire;
+        f.Raison = etat.st_mode == 0 ? EchecDe(errno) : Echec::PasOrdinaire;
         ::close(fd);
         return f;
     }

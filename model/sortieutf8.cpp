@@ -1,5 +1,7 @@
 #include "model/sortieutf8.h"
 
+#include <QtEndian>
+
 #include "model/cp1252.h"
 
 namespace tirlou {
@@ -90,8 +92,8 @@ bool FinsCrlf(QByteArrayView s)
     quint64 retenue = 0; // a CR ending the previous word, as the high bit of byte 0
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
-        quint64 x;
-        std::memcpy(&x, d + i, 8);
+        // Byte 0 of the text is the word's low byte, whatever the machine.
+        const quint64 x = qFromLittleEndian<quint64>(d + i);
         const quint64 r = Egaux(x, '\r');
         const quint64 l = Egaux(x, '\n');
         cr += Compte(r);

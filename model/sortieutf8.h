@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -44,7 +45,7 @@ bool FinsCrlf(QByteArrayView s);
 // size costs one buffer.
 class SortieUtf8 {
 public:
-    explicit SortieUtf8(const Ecriture &ecrire) : ecrire_(ecrire)
+    explicit SortieUtf8(Ecriture ecrire) : ecrire_(std::move(ecrire))
     {
         o_.resize(kBloc + kBloc / 4);
         p_ = o_.data();
@@ -213,7 +214,7 @@ private:
     }
 
     static constexpr qsizetype kBloc = 1 << 20;
-    const Ecriture &ecrire_;
+    const Ecriture ecrire_;
     QByteArray o_;
     char *p_ = nullptr;
     bool premier_ = true;

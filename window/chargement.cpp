@@ -64,12 +64,6 @@ std::optional<QByteArray> NomLocal(const QUrl &adresse)
     return nom;
 }
 
-// The drop's test: the last 4 characters are ".wzk", in any case.
-bool NomDeCollection(const QByteArray &nom)
-{
-    return nom.size() >= 4 && nom.right(4).toLower() == QByteArrayLiteral(".wzk");
-}
-
 } // namespace
 
 void FrmMain::menuFichierCharger_Click()
@@ -142,6 +136,8 @@ void FrmMain::ChargerBase()
     // maximum once the titles are read, and moves one step per entry.
     progression_.Valeur(0);
     progression_.Visible(true);
+    // At once, even when the bar painted less than a frame ago and so
+    // skipped this paint: the read may keep the loop waiting.
     ProgressBar_->repaint();
     const RapportLecture rapport = LireFichier(collection_, std::move(fichier), progression_);
     TrierNomsEnFond();

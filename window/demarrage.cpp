@@ -18,17 +18,16 @@ void PreparerApplication(const QString &idBureau)
     SubstituerPolices();
 }
 
-bool TraduireQt()
+void TraduireQt()
 {
     // The program's own texts are French; Qt's must be too, or a French
-    // window would offer "Cancel" and "Look in".
+    // window would offer "Cancel" and "Look in". Without the translation
+    // (not installed), Qt's texts stay as they are.
     auto *traduction = new QTranslator(QCoreApplication::instance());
-    if (traduction->load(QStringLiteral("qtbase_fr"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(traduction))
-        return true;
-    delete traduction;
-    return false;
+    if (!traduction->load(QStringLiteral("qtbase_fr"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(traduction))
+        delete traduction;
 }
 
 } // namespace tirlou

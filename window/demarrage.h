@@ -13,8 +13,8 @@ namespace tirlou {
 void PreparerApplication(const QString &idBureau);
 
 // Loads Qt's own French texts (file dialog, message boxes, context menus)
-// from Qt's translations folder, whatever the system's language; false when
-// they are not installed.
-bool TraduireQt();
+// from Qt's translations folder, whatever the system's language; nothing
+// when they are not installed.
+void TraduireQt();
 
 } // namespace tirlou

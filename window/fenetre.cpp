@@ -1,12 +1,10 @@
 #include "window/fenetre.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCollator>
 #include <QComboBox>
 #include <QDate>
 #include <QDragEnterEvent>

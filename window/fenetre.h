@@ -102,9 +102,10 @@ private:
     // The sheet panel (window/panneaufiche.cpp).
     void TreeGeneriques_DblClick();
     void ListGeneriques_DblClick();
-    void MontrerFiche(int index);
+    // Shows the sheet of entry `index`; its text.
+    QString MontrerFiche(int index);
     void RetenirListe();
-    void MarquerFiche(int index);
+    void MarquerFiche(int index, const QString &fiche);
     bool MarqueSuivante();
     bool TextGenerique_KeyDown(QKeyEvent *evenement);
     bool TextGenerique_MouseDown(QMouseEvent *evenement);
@@ -117,6 +118,7 @@ private:
     bool ListGeneriques_MouseDown(QMouseEvent *evenement);
     QString TexteCherche() const;
     void TrierNomsEnFond();
+    NomsTries OrdreDesNoms();
     void OublierNoms();
     // The tree back in place of the list, the count "---".
     void FermerListe();

@@ -58,6 +58,11 @@ void OuvrirAdresse(const QUrl &adresse)
 
 void RemplacerOuvertureAdresse(OuvertureAdresse ouverture) { Ouverture() = std::move(ouverture); }
 
+bool NomDeCollection(const QByteArray &nom)
+{
+    return nom.size() >= 4 && nom.right(4).toLower() == QByteArrayLiteral(".wzk");
+}
+
 QString DossierDeDepart(const QString &dossierProgramme)
 {
     const QDir programme(dossierProgramme);

@@ -45,6 +45,10 @@ void RemplacerOuvertureAdresse(OuvertureAdresse ouverture);
 // else the user's home.
 QString DossierDeDepart(const QString &dossierProgramme);
 
+// The drop's test, which the command line applies too: the last 4
+// characters of the name are ".wzk", in any case.
+bool NomDeCollection(const QByteArray &nom);
+
 // Opens the collection file of a load, by its local name (any bytes):
 // regular files only, never waiting.
 using OuvertureCollection = std::function<FichierOuvert(const QByteArray &nomLocal)>;

@@ -104,8 +104,7 @@ void FrmMain::ListGeneriques_DblClick()
     const int index = IndexDeNom(collection_, choisis.constFirst().data().toString());
     if (index < 0)
         return;
-    MontrerFiche(index);
-    MarquerFiche(index);
+    MarquerFiche(index, MontrerFiche(index));
 }
 
 void FrmMain::RetenirListe()
@@ -118,14 +117,13 @@ void FrmMain::RetenirListe()
 // the document's own formats, which assistive tools are told of; the text
 // itself is untouched. A search text changed since the list was made marks
 // nothing.
-void FrmMain::MarquerFiche(int index)
+void FrmMain::MarquerFiche(int index, const QString &fiche)
 {
     if (listeMode_ < ModeTitre || listeMode_ > ModeEditeur || listeTexte_.isEmpty()
         || TexteCherche() != listeTexte_)
         return;
     const QVector<Occurrence> marques = DansLeDocument(
-        FicheTexte(collection_, index),
-        MarquesFiche(collection_.Generiques[index], listeTexte_, listeMode_));
+        fiche, MarquesFiche(collection_.Generiques[index], listeTexte_, listeMode_));
     QTextCursor curseur(TextGenerique_->document());
     for (qsizetype k = 0; k < marques.size(); ++k) {
         curseur.setPosition(int(marques[k].Debut));
@@ -158,12 +156,14 @@ bool FrmMain::MarqueSuivante()
 }
 
 // The list, when shown, stays behind the sheet and comes back when it closes.
-void FrmMain::MontrerFiche(int index)
+QString FrmMain::MontrerFiche(int index)
 {
-    TextGenerique_->setPlainText(FicheTexte(collection_, index));
+    const QString fiche = FicheTexte(collection_, index);
+    TextGenerique_->setPlainText(fiche);
     TextGenerique_->moveCursor(QTextCursor::Start);
     TextGenerique_->verticalScrollBar()->setValue(0);
     plan_->MontrerFiche();
+    return fiche;
 }
 
 bool FrmMain::TextGenerique_KeyDown(QKeyEvent *evenement)

@@ -1,6 +1,7 @@
 // The search panel: Enter in the search text searches the chosen field,
 // selecting the next hit in the tree ("Fichier") or listing every hit.
 #include <algorithm>
+#include <system_error>
 
 #include <malloc.h>
 
@@ -42,6 +43,19 @@ void FrmMain::TrierNomsEnFond()
     } catch (const std::system_error &) {
         ordreEnCours_ = {}; // no thread: the first listing sorts
     }
+}
+
+// The sorted names: the other thread's, waited for; sorted here when it
+// could not be started or failed.
+NomsTries FrmMain::OrdreDesNoms()
+{
+    if (ordreEnCours_.valid()) {
+        try {
+            return ordreEnCours_.get();
+        } catch (const std::exception &) {
+        }
+    }
+    return TrierEntrees(collection_);
 }
 
 // Before a load: the old names go (a sort still running is waited for).
@@ -102,7 +116,7 @@ bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
     // The collection's names are sorted once per load; each listing takes
     // its hits out of that order.
     if (!ordre_)
-        ordre_ = ordreEnCours_.valid() ? ordreEnCours_.get() : TrierEntrees(collection_);
+        ordre_ = OrdreDesNoms();
     modeleListe_->Remplir(NomsDesEntrees(*ordre_, touches));
     plan_->MontrerListe();
     RetenirListe();
