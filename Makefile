@@ -30,7 +30,7 @@ test: build
 # Quiet: the makes that CMake runs below this one name no folders.
 MAKEFLAGS += --no-print-directory
 
-build: $(BUILD)/CMakeCache.txt
+build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Configured once; after that cmake --build configures again by itself
@@ -120,9 +120,11 @@ SCALAIRE_TESTS = tst_recherche tst_corruption tst_regression tst_dump
 test-scalaire: deps
 	cmake -S . -B $(SCALAIRE) -DTIRLOU_SIMD=OFF -DTIRLOU_FENETRE=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 	cmake --build $(SCALAIRE) -j $(JOBS) --target $(SCALAIRE_TESTS)
-	@if objdump -d $(SCALAIRE)/CMakeFiles/tirlou_core.dir/search/recherche.cpp.o | grep -q pmovmskb; then \
+	@objet=$(SCALAIRE)/CMakeFiles/tirlou_core.dir/search/recherche.cpp.o; \
+	if [ ! -f $$objet ]; then echo "test-scalaire: no $$objet to check"; exit 1; fi; \
+	if objdump -d $$objet | grep -q pmovmskb; then \
 	  echo "test-scalaire: the search still holds its SSE2 path"; exit 1; fi
-	cd $(SCALAIRE) && ctest --output-on-failure -j $(JOBS) -R '^($(subst $(eval) ,|,$(SCALAIRE_TESTS)))$$'
+	cd $(SCALAIRE) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^($(subst $(eval) ,|,$(SCALAIRE_TESTS)))$$'
 
 # arm64: the cross compilers and qemu-user-static are installed (amd64
 # packages); the arm64 Qt Core and Test, their development files and the

@@ -101,7 +101,7 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
               "<= 2x");
     }
     Collection c;
-    ChargerFichier(c, chemin, SansProgression());
+    const RapportLecture lu = ChargerFichier(c, chemin, SansProgression());
 
     Arbre arbre;
     BrancherTiroirs(arbre);
@@ -195,7 +195,6 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
                 ChargerFichier(x, chemin, SansProgression());
             },
             repetitions);
-        const RapportLecture lu = ChargerFichier(c, chemin, SansProgression());
         qsizetype taille = 0;
         const auto compter = [&](QByteArrayView bloc) { taille += bloc.size(); };
         const double json = Secondes(

@@ -292,9 +292,12 @@ int Mesurer(const QString &chemin, int repetitions)
                             Peindre(*f);
                         }),
                nomGrep.constData(), grep, cible);
-        if (liste->model()->rowCount() != touches)
+        if (liste->model()->rowCount() != touches) {
+            // A wrong listing measures nothing worth printing.
             std::fprintf(stderr, "the list holds %d lines for %d hits\n",
                          int(liste->model()->rowCount()), int(touches));
+            return 1;
+        }
     }
     // The collection's names are sorted after each load, away from the
     // window: the first listing after a new load may wait for that sort.

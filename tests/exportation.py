@@ -70,6 +70,14 @@ def main():
         if p.returncode != 2 or p.stdout:
             echecs.append(f"{' '.join(arguments)}: exit {p.returncode}, {len(p.stdout)} bytes out")
 
+    # An export that cannot be written (a full disk) is no success.
+    if pathlib.Path("/dev/full").exists():
+        with open("/dev/full", "wb") as plein:
+            p = subprocess.run([dump, exemple, "--export", "json"], stdout=plein,
+                               stderr=subprocess.PIPE, check=False)
+        if p.returncode != 1 or "impossible d'écrire".encode() not in p.stderr:
+            echecs.append(f"export to a full disk: exit {p.returncode}, {p.stderr!r}")
+
     for e in echecs:
         print(e)
     print(f"{len(fichiers)} collections, {len(echecs)} faults")

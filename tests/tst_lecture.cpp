@@ -572,11 +572,11 @@ void TestLecture::troncatureAChaqueLongueur()
             QCOMPARE(c.DernierTitre(), 1);
         } else {
             // A last index the file does not hold fully is -1; one that
-            // it holds, in a header cut short, may be kept or not.
+            // it holds, in a header cut short after it, is kept.
             if (longueur < champDernierGenerique.fin)
                 QVERIFY2(c.DernierGenerique() == -1, ici.constData());
             else
-                QVERIFY2(c.DernierGenerique() == -1 || c.DernierGenerique() == 2, ici.constData());
+                QVERIFY2(c.DernierGenerique() == 2, ici.constData());
             QVERIFY2(c.DernierTitre() == -1, ici.constData());
         }
         QVERIFY2(c.Generiques.size() == c.DernierGenerique() + 1, ici.constData());

@@ -203,5 +203,10 @@ int main(int argc, char **argv)
         break;
     }
     }
+    // What was printed must have reached its end: a full disk is no success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("tirlou-dump: impossible d'écrire la sortie\n", stderr);
+        return 1;
+    }
     return 0;
 }
