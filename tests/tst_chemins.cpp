@@ -2,6 +2,9 @@
 // a device, a folder or a socket is a file that cannot be opened (the dump
 // tool says why and exits 1), a sparse or zero-padded file is read only as
 // far as its records go, and a name is opened by its bytes, UTF-8 or not.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -187,19 +190,34 @@ private slots:
         QCOMPARE(c.LaDate.Nombre, date.Nombre);
     }
 
-    // Root reads anything: the refusal can only be seen as another user.
+    // Root reads anything: as root, the refusal is seen by the reader in a
+    // child process that has become the user nobody.
     void accesRefuse()
     {
-        if (::geteuid() == 0)
-            QSKIP("run as root, who is refused nothing");
         const QString chemin = dossier_.filePath(QStringLiteral("ferme.wzk"));
         QVERIFY(EcrireSurDisque(chemin, PetiteCollection()));
         QVERIFY(QFile::setPermissions(chemin, {}));
-        Collection c;
-        QCOMPARE(ChargerFichier(c, chemin, SansProgression()).Raison, Echec::AccesRefuse);
-        const Sortie s = Dump(dossier_.path(), "ferme.wzk");
-        QCOMPARE(s.code, 1);
-        QVERIFY2(s.erreur.endsWith(QStringLiteral(u" : accès refusé\n")), qPrintable(s.erreur));
+        if (::geteuid() != 0) {
+            Collection c;
+            QCOMPARE(ChargerFichier(c, chemin, SansProgression()).Raison, Echec::AccesRefuse);
+            const Sortie s = Dump(dossier_.path(), "ferme.wzk");
+            QCOMPARE(s.code, 1);
+            QVERIFY2(s.erreur.endsWith(QStringLiteral(u" : accès refusé\n")), qPrintable(s.erreur));
+            return;
+        }
+        const pid_t enfant = ::fork();
+        QVERIFY(enfant >= 0);
+        if (enfant == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            Collection c;
+            ::_exit(ChargerFichier(c, chemin, SansProgression()).Raison == Echec::AccesRefuse ? 0
+                                                                                              : 1);
+        }
+        int etat = 0;
+        QCOMPARE(::waitpid(enfant, &etat, 0), enfant);
+        QVERIFY(WIFEXITED(etat));
+        QCOMPARE(WEXITSTATUS(etat), 0);
     }
 
 private:
