@@ -27,7 +27,7 @@
 
 #include "bench/mesure.h"
 #include "bench/synthese.h"
-#include "model/exportation.h"
+#include "export/exportation.h"
 #include "model/lecture.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"

@@ -10,7 +10,7 @@
 
 #include "model/collection.h"
 #include "model/cp1252.h"
-#include "model/exportation.h"
+#include "export/exportation.h"
 #include "model/lecture.h"
 #include "model/progression.h"
 #include "writer/ecriture.h"

@@ -28,7 +28,7 @@
 #include "tree/arbre.h"
 #include "tree/vues.h"
 #include "model/etiquettes.h"
-#include "model/exportation.h"
+#include "export/exportation.h"
 #include "model/progression.h"
 
 using namespace tirlou;

@@ -1,4 +1,4 @@
-#include "model/exportation.h"
+#include "export/exportation.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 
 #include "model/collection.h"
 #include "model/lecture.h"
-#include "model/sortieutf8.h"
+#include "export/sortieutf8.h"
 
 namespace tirlou {
 

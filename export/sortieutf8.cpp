@@ -1,4 +1,4 @@
-#include "model/sortieutf8.h"
+#include "export/sortieutf8.h"
 
 #include <QtEndian>
 
