@@ -25,6 +25,7 @@
 #include "model/etiquettes.h"
 #include "model/reglages.h"
 #include "tree/navigation.h"
+#include "window/accessibilite.h"
 #include "window/barreetat.h"
 #include "window/controles.h"
 #include "window/images.h"
@@ -82,6 +83,7 @@ QString TexteVersionProgramme()
 FrmMain::FrmMain(QWidget *parent)
         : QMainWindow(parent), ProgressBar_(new QProgressBar), progression_(ProgressBar_)
 {
+    InstallerAccessibilite();
     Construire();
     Brancher();
     Form_Load();

@@ -1,0 +1,250 @@
+# A desktop of its own for one screen-reader test: an X server (Xvfb), a
+# window manager, a session bus with the accessibility bus, and the screen
+# reader writing what it speaks to a debug file. Nothing of the user's is
+# read: home, runtime and configuration folders are the session's own, and
+# every process started here is ended here, by its own process group.
+import os
+import re
+import signal
+import subprocess
+import tempfile
+import time
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+
+# The bus launcher's place on Debian.
+LANCEUR_BUS = "/usr/libexec/at-spi-bus-launcher"
+
+# One spoken utterance in the debug file: "12:00:00.000000 - SPEECH OUTPUT:
+# 'text'" followed by the voice; a text of several lines goes on over the
+# next lines, indented.
+PAROLE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*?)'(?: voice=\w+)? ?\{'", re.S)
+# The screen reader's queue of events: each one queued, then taken.
+FILE = re.compile(r" - EVENT MANAGER: (Queueing|Dequeued) ")
+HORODATE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
+
+
+class Echec(Exception):
+    pass
+
+
+class Session:
+    def __init__(self, delai=60.0):
+        # Generous: a loaded machine of two cores starts the screen reader in
+        # seconds, and every wait ends as soon as its condition holds.
+        self.delai = delai
+        self.dossier = tempfile.mkdtemp(prefix="tirlou-lecteur-")
+        self.processus = []
+        self.journal = os.path.join(self.dossier, "orca.txt")
+        self.env = None
+        self.lu = 0  # lines of the debug file already seen by attendre()
+
+    # -- start and stop -------------------------------------------------
+
+    def _lancer(self, commande, env=None, sortie=None, **options):
+        p = subprocess.Popen(commande, env=env or self.env, stdin=subprocess.DEVNULL,
+                             stdout=sortie or subprocess.DEVNULL,
+                             stderr=sortie or subprocess.DEVNULL,
+                             start_new_session=True, **options)
+        self.processus.append(p)
+        return p
+
+    def demarrer(self):
+        try:
+            self._demarrer()
+        except BaseException:
+            self.arreter()
+            raise
+
+    def _demarrer(self):
+        d = self.dossier
+        for sous in ("home", "run", "config", "data", "cache", "prefs"):
+            os.makedirs(os.path.join(d, sous), mode=0o700, exist_ok=True)
+        env = {k: v for k, v in os.environ.items()
+               if k in ("PATH", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                        "LSAN_OPTIONS")}
+        env.update({
+            "HOME": os.path.join(d, "home"),
+            "XDG_RUNTIME_DIR": os.path.join(d, "run"),
+            "XDG_CONFIG_HOME": os.path.join(d, "config"),
+            "XDG_DATA_HOME": os.path.join(d, "data"),
+            "XDG_CACHE_HOME": os.path.join(d, "cache"),
+            "GSETTINGS_BACKEND": "memory",
+            # No speech server is started: what would be said is in the
+            # debug file all the same, and no sound device is needed.
+            "SPEECHD_CMD": os.path.join(d, "pas-de-serveur-de-parole"),
+            "LANG": "C.UTF-8",
+            "LC_ALL": "C.UTF-8",
+        })
+
+        # The X server picks a free display and writes its number to us.
+        lecture, ecriture = os.pipe()
+        self._lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1024x768x24",
+                      "-nolisten", "tcp", "-noreset"], env=env, pass_fds=(ecriture,))
+        os.close(ecriture)
+        numero = self._lire_ligne(lecture, "Xvfb's display number")
+        env["DISPLAY"] = ":" + numero
+
+        # The session bus, its address written to us.
+        lecture, ecriture = os.pipe()
+        self._lancer(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                      "--print-address=%d" % ecriture,
+                      "--address=unix:path=" + os.path.join(d, "run", "bus")],
+                     env=env, pass_fds=(ecriture,))
+        os.close(ecriture)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self._lire_ligne(lecture, "the session bus's address")
+        self.env = env
+
+        # A window manager owns the screen before any window maps, or the
+        # window never gets the keyboard.
+        self._lancer(["openbox", "--sm-disable"])
+        self._attendre_condition(
+            lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                   capture_output=True, text=True).stdout.find("window id") >= 0,
+            "the window manager")
+        self._lancer([LANCEUR_BUS, "--launch-immediately"])
+        self._attendre_condition(self._bus_accessibilite_pret, "the accessibility bus")
+
+        self._lancer(["/usr/bin/python3", os.path.join(ICI, "lanceur_orca.py"), self.journal,
+                      os.path.join(d, "prefs")])
+        # The screen reader says it is on once it listens.
+        self.attendre(r"Screen reader on", "the screen reader's start")
+
+    def _lire_ligne(self, fd, quoi):
+        fin = time.monotonic() + self.delai
+        tampon = b""
+        import select
+        try:
+            while b"\n" not in tampon:
+                reste = fin - time.monotonic()
+                if reste <= 0 or not select.select([fd], [], [], reste)[0]:
+                    raise Echec("no %s within %.0f s" % (quoi, self.delai))
+                bloc = os.read(fd, 256)
+                if not bloc:
+                    raise Echec("no %s: the program ended" % quoi)
+                tampon += bloc
+        finally:
+            os.close(fd)
+        return tampon.decode().strip()
+
+    def _bus_accessibilite_pret(self):
+        r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                            "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
+                           capture_output=True, text=True)
+        return r.returncode == 0 and "unix:" in r.stdout
+
+    def arreter(self):
+        for p in reversed(self.processus):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+        for p in reversed(self.processus):
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(p.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                p.wait()
+        # What the groups left behind (a bus the launcher started).
+        for p in self.processus:
+            try:
+                os.killpg(p.pid, signal.SIGKILL)
+            except (ProcessLookupError, PermissionError):
+                pass
+        self.processus = []
+
+    def lancer_programme(self, commande, env=None, sortie=None):
+        e = dict(self.env)
+        e.update(env or {})
+        return self._lancer(commande, env=e, sortie=sortie)
+
+    # -- what is spoken -------------------------------------------------
+
+    def lignes(self):
+        """The debug file's entries, each with its continuation lines."""
+        try:
+            with open(self.journal, encoding="utf-8", errors="replace") as f:
+                brut = f.read()
+        except FileNotFoundError:
+            return []
+        entrees = []
+        for ligne in brut.split("\n"):
+            if HORODATE.match(ligne) or not entrees:
+                entrees.append(ligne)
+            else:
+                entrees[-1] += "\n" + ligne.strip()
+        # The last entry may still be being written.
+        if not brut.endswith("\n") and entrees:
+            entrees.pop()
+        return entrees
+
+    def paroles(self, depuis=0):
+        """What was spoken, in order, from entry `depuis` on."""
+        r = []
+        for ligne in self.lignes()[depuis:]:
+            m = PAROLE.match(ligne)
+            if m:
+                r.append(m.group(1))
+        return r
+
+    def calme(self, silence=0.3, delai=20.0):
+        """Waits until the screen reader has taken every event it queued and
+        written nothing for `silence` seconds: what a key does is then
+        heard after that key, not after the next one. Goes on after
+        `delai` all the same (the checks say what was missed)."""
+        fin = time.monotonic() + delai
+        taille, depuis = -1, time.monotonic()
+        while time.monotonic() < fin:
+            lignes = self.lignes()
+            en_file = sum(1 if FILE.search(l).group(1) == "Queueing" else -1
+                          for l in lignes if FILE.search(l))
+            if len(lignes) != taille:
+                taille, depuis = len(lignes), time.monotonic()
+            elif en_file <= 0 and time.monotonic() - depuis >= silence:
+                return True
+            time.sleep(0.05)
+        return False
+
+    def repere(self):
+        """A mark in the debug file: what comes after it is new."""
+        return len(self.lignes())
+
+    def attendre(self, motif, quoi, depuis=None, delai=None):
+        """Waits until a spoken text after the mark matches `motif`; returns it."""
+        depuis = self.lu if depuis is None else depuis
+        motif = re.compile(motif, re.S)
+        trouve = []
+
+        def cherche():
+            for p in self.paroles(depuis):
+                if motif.search(p):
+                    trouve.append(p)
+                    return True
+            return False
+
+        self._attendre_condition(cherche, quoi, delai)
+        return trouve[0]
+
+    def _attendre_condition(self, condition, quoi, delai=None):
+        fin = time.monotonic() + (delai or self.delai)
+        pause = 0.02
+        while not condition():
+            for p in self.processus:
+                if p.poll() is not None and p.args[0] in ("Xvfb", "dbus-daemon"):
+                    raise Echec("%s ended while waiting for %s" % (p.args[0], quoi))
+            if time.monotonic() > fin:
+                raise Echec("no %s within %.0f s" % (quoi, delai or self.delai))
+            time.sleep(pause)
+            pause = min(pause * 2, 0.2)
+
+    # -- the keyboard ---------------------------------------------------
+
+    def touches(self, *noms):
+        subprocess.run(["xdotool", "key", "--delay", "60"] + list(noms), env=self.env, check=True)
+
+    def taper(self, texte):
+        subprocess.run(["xdotool", "type", "--delay", "60", texte], env=self.env, check=True)

@@ -1,0 +1,139 @@
+#include "window/accessibilite.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressBar>
+
+namespace tirlou {
+
+namespace {
+
+// The screen reader spends some 13 ms on each value of a progress bar, and
+// while it works, it answers no key: a loop of the window sends a hundred
+// values, after which every key waited for its reply until Qt gave up
+// ("keyEventError NoReply"). Four a second say as much.
+constexpr qint64 kIntervalleProgression = 250;
+
+// The item view whose own part (viewport, scroll bar, the frame of a scroll
+// bar, the header) `w` is, if any.
+QAbstractItemView *VueDe(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto *vue = qobject_cast<QAbstractItemView *>(p))
+            return vue;
+    return nullptr;
+}
+
+bool ValeurATaire(QProgressBar *barre)
+{
+    static QPointer<QProgressBar> derniere;
+    static QElapsedTimer depuis;
+    if (derniere == barre && depuis.isValid() && depuis.elapsed() < kIntervalleProgression)
+        return true;
+    derniere = barre;
+    depuis.start();
+    return false;
+}
+
+// What a view lists as its items (not a header).
+bool EstUneLigne(QAccessible::Role role)
+{
+    return role == QAccessible::TreeItem || role == QAccessible::ListItem
+           || role == QAccessible::Cell;
+}
+
+void Transmettre(QAccessibleEvent *evenement);
+
+void Filtre(QAccessibleEvent *evenement)
+{
+    // The views' own model changes were applied to their accessible children
+    // before this runs, and the bridge does nothing with them: passed on,
+    // they would be applied twice.
+    if (evenement->type() == QAccessible::TableModelChanged)
+        return;
+    const Devenir d = Trier(*evenement);
+    if (d.sort == Devenir::Transmis) {
+        Transmettre(evenement);
+    } else if (d.sort == Devenir::Deplace) {
+        QAccessibleEvent focus(d.vers, QAccessible::Focus);
+        Transmettre(&focus);
+    }
+}
+
+// To the bridge, as if no filter were installed.
+void Transmettre(QAccessibleEvent *evenement)
+{
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(evenement);
+    QAccessible::installUpdateHandler(Filtre);
+}
+
+} // namespace
+
+void InstallerAccessibilite()
+{
+    static const bool installe = [] {
+        QAccessible::installUpdateHandler(Filtre);
+        return true;
+    }();
+    Q_UNUSED(installe);
+}
+
+Devenir Trier(QAccessibleEvent &evenement)
+{
+    QObject *objet = evenement.object();
+    if (!objet || !objet->isWidgetType())
+        return {};
+    auto *w = static_cast<QWidget *>(objet);
+    const QAccessible::Event type = evenement.type();
+
+    // A view's own parts are no children of its accessible object, which
+    // lists only its items: a screen reader told of them asks the view where
+    // they stand among its children, and Qt warns "indexOfChild invalid
+    // child" (a tree) or "Fix my children" (a list). Nothing a reader needs
+    // happens there.
+    if (!qobject_cast<QAbstractItemView *>(w) && VueDe(w))
+        return {Devenir::Ecarte};
+
+    if (type == QAccessible::ValueChanged) {
+        if (auto *barre = qobject_cast<QProgressBar *>(w); barre && ValeurATaire(barre))
+            return {Devenir::Ecarte};
+        return {};
+    }
+
+    // The focus is where the keys go. A view makes an item current while
+    // the keys are elsewhere (the program selects a node of the tree) and
+    // tells it as the focus: the screen reader would then say the tree has
+    // the keys. And a view that gets the keys tells it of itself, after its
+    // current item: the reader then names the view and not the line it is on.
+    if (type == QAccessible::Focus) {
+        if (auto *vue = qobject_cast<QAbstractItemView *>(w)) {
+            if (evenement.child() >= 0)
+                return {vue->hasFocus() ? Devenir::Transmis : Devenir::Ecarte};
+            // (Qt also tells a view's focus as it loses it.) The line is
+            // found by its place among the shown rows: a view rebuilt a
+            // moment ago has them laid out first, and a line shown nowhere
+            // (in a closed group) is not told.
+            const QModelIndex courant = vue->currentIndex();
+            if (vue->hasFocus() && courant.isValid() && !vue->visualRect(courant).isEmpty()) {
+                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(vue);
+                QAccessibleInterface *ligne = iface ? iface->focusChild() : nullptr;
+                if (ligne && EstUneLigne(ligne->role()))
+                    return {Devenir::Deplace, ligne};
+            }
+        }
+        return {};
+    }
+
+    // A caret that moves in a box without the keys (a text set before the
+    // box is shown and given them) makes the screen reader take the box as
+    // the focus in silence: the box's own focus then says nothing.
+    if ((type == QAccessible::TextCaretMoved || type == QAccessible::TextSelectionChanged)
+        && !w->hasFocus())
+        return {Devenir::Ecarte};
+    return {};
+}
+
+} // namespace tirlou

@@ -1,0 +1,23 @@
+// What a screen reader is told of the window's events. Qt 6.4's bridge to the
+// accessibility bus passes on some events that mislead a screen reader or
+// keep it busy; they are put right here, once for every control, before the
+// bridge sees them.
+#pragma once
+
+class QAccessibleEvent;
+class QAccessibleInterface;
+
+namespace tirlou {
+
+// Installed once for the application; the window installs it.
+void InstallerAccessibilite();
+
+// What becomes of an event: passed on, dropped, or passed on as the focus of
+// another object (`vers`).
+struct Devenir {
+    enum Sort { Transmis, Ecarte, Deplace } sort = Transmis;
+    QAccessibleInterface *vers = nullptr;
+};
+Devenir Trier(QAccessibleEvent &evenement);
+
+} // namespace tirlou
