@@ -26,15 +26,23 @@ QAbstractItemView *VueDe(QWidget *w)
     return nullptr;
 }
 
-bool ValeurATaire(QProgressBar *barre)
+bool ValeurATaire(QProgressBar *barre, qint64 instant)
 {
     static QPointer<QProgressBar> derniere;
-    static QElapsedTimer depuis;
-    if (derniere == barre && depuis.isValid() && depuis.elapsed() < kIntervalleProgression)
+    static qint64 dite = 0;
+    if (derniere == barre && instant - dite < kIntervalleProgression)
         return true;
     derniere = barre;
-    depuis.start();
+    dite = instant;
     return false;
+}
+
+qint64 Maintenant()
+{
+    static QElapsedTimer depuis;
+    if (!depuis.isValid())
+        depuis.start();
+    return depuis.elapsed();
 }
 
 // What a view lists as its items (not a header).
@@ -53,7 +61,7 @@ void Filtre(QAccessibleEvent *evenement)
     // they would be applied twice.
     if (evenement->type() == QAccessible::TableModelChanged)
         return;
-    const Devenir d = Trier(*evenement);
+    const Devenir d = Trier(*evenement, Maintenant());
     if (d.sort == Devenir::Transmis) {
         Transmettre(evenement);
     } else if (d.sort == Devenir::Deplace) {
@@ -81,7 +89,7 @@ void InstallerAccessibilite()
     Q_UNUSED(installe);
 }
 
-Devenir Trier(QAccessibleEvent &evenement)
+Devenir Trier(QAccessibleEvent &evenement, qint64 instant)
 {
     QObject *objet = evenement.object();
     if (!objet || !objet->isWidgetType())
@@ -98,7 +106,7 @@ Devenir Trier(QAccessibleEvent &evenement)
         return {Devenir::Ecarte};
 
     if (type == QAccessible::ValueChanged) {
-        if (auto *barre = qobject_cast<QProgressBar *>(w); barre && ValeurATaire(barre))
+        if (auto *barre = qobject_cast<QProgressBar *>(w); barre && ValeurATaire(barre, instant))
             return {Devenir::Ecarte};
         return {};
     }
@@ -109,22 +117,28 @@ Devenir Trier(QAccessibleEvent &evenement)
     // the keys. And a view that gets the keys tells it of itself, after its
     // current item: the reader then names the view and not the line it is on.
     if (type == QAccessible::Focus) {
-        if (auto *vue = qobject_cast<QAbstractItemView *>(w)) {
-            if (evenement.child() >= 0)
-                return {vue->hasFocus() ? Devenir::Transmis : Devenir::Ecarte};
-            // (Qt also tells a view's focus as it loses it.) The line is
-            // found by its place among the shown rows: a view rebuilt a
-            // moment ago has them laid out first, and a line shown nowhere
-            // (in a closed group) is not told.
-            const QModelIndex courant = vue->currentIndex();
-            if (vue->hasFocus() && courant.isValid() && !vue->visualRect(courant).isEmpty()) {
-                QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(vue);
-                QAccessibleInterface *ligne = iface ? iface->focusChild() : nullptr;
-                if (ligne && EstUneLigne(ligne->role()))
-                    return {Devenir::Deplace, ligne};
-            }
+        auto *vue = qobject_cast<QAbstractItemView *>(w);
+        // (Qt also tells a view's focus as it loses it.)
+        if (!vue || !vue->hasFocus())
+            return {vue && evenement.child() >= 0 ? Devenir::Ecarte : Devenir::Transmis};
+        if (evenement.child() >= 0) {
+            QAccessibleInterface *ligne = evenement.accessibleInterface();
+            if (ligne && EstUneLigne(ligne->role()))
+                return {};
         }
-        return {};
+        // The view's own focus, or a child that is no line (a tree counts
+        // its hidden header among its children, and a row it has not laid
+        // out yet comes out as the header): the current line instead, found
+        // among the rows once they are laid out; a line shown nowhere (in a
+        // closed group) is not told.
+        const QModelIndex courant = vue->currentIndex();
+        if (courant.isValid() && !vue->visualRect(courant).isEmpty()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(vue);
+            QAccessibleInterface *ligne = iface ? iface->focusChild() : nullptr;
+            if (ligne && EstUneLigne(ligne->role()))
+                return {Devenir::Deplace, ligne};
+        }
+        return {evenement.child() >= 0 ? Devenir::Ecarte : Devenir::Transmis};
     }
 
     // A caret that moves in a box without the keys (a text set before the

@@ -4,6 +4,8 @@
 // bridge sees them.
 #pragma once
 
+#include <QtGlobal>
+
 class QAccessibleEvent;
 class QAccessibleInterface;
 
@@ -18,6 +20,7 @@ struct Devenir {
     enum Sort { Transmis, Ecarte, Deplace } sort = Transmis;
     QAccessibleInterface *vers = nullptr;
 };
-Devenir Trier(QAccessibleEvent &evenement);
+// `instant`: when the event comes, in milliseconds of a steady clock.
+Devenir Trier(QAccessibleEvent &evenement, qint64 instant);
 
 } // namespace tirlou

@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 # Starts the screen reader for one test session:
 #   lanceur_orca.py DEBUG_FILE PREFS_DIR
 # as its own command does with --debug-file and -u, but without its refusal to

@@ -5,6 +5,7 @@
 # every process started here is ended here, by its own process group.
 import os
 import re
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -26,6 +27,18 @@ HORODATE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - ")
 
 class Echec(Exception):
     pass
+
+
+def interprete_orca():
+    """The Python that runs the screen reader: the one its own command names."""
+    orca = shutil.which("orca")
+    if not orca:
+        raise Echec("no orca command: install orca")
+    with open(orca, "rb") as f:
+        premiere = f.readline().decode(errors="replace")
+    if not premiere.startswith("#!"):
+        raise Echec("%s is no script" % orca)
+    return premiere[2:].split()[0]
 
 
 class Session:
@@ -105,7 +118,7 @@ class Session:
         self._lancer([LANCEUR_BUS, "--launch-immediately"])
         self._attendre_condition(self._bus_accessibilite_pret, "the accessibility bus")
 
-        self._lancer(["/usr/bin/python3", os.path.join(ICI, "lanceur_orca.py"), self.journal,
+        self._lancer([interprete_orca(), os.path.join(ICI, "lanceur_orca.py"), self.journal,
                       os.path.join(d, "prefs")])
         # The screen reader says it is on once it listens.
         self.attendre(r"Screen reader on", "the screen reader's start")

@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env python3
 # The window as a blind user meets it: the real viewer on the sample
 # collection, a real screen reader, the keyboard only. Each row below is one
 # thing the user does and what the screen reader must SAY for it (what it
