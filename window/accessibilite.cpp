@@ -2,9 +2,45 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
+#include <QTreeView>
+
+namespace tirlou {
+
+// An object of the accessibility bus as its events name it: the name of the
+// connection it lives on and its path.
+struct ObjetBus {
+    QString service;
+    QDBusObjectPath chemin;
+};
+
+QDBusArgument &operator<<(QDBusArgument &a, const ObjetBus &o)
+{
+    a.beginStructure();
+    a << o.service << o.chemin;
+    a.endStructure();
+    return a;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &a, ObjetBus &o)
+{
+    a.beginStructure();
+    a >> o.service >> o.chemin;
+    a.endStructure();
+    return a;
+}
+
+} // namespace tirlou
+
+Q_DECLARE_METATYPE(tirlou::ObjetBus)
 
 namespace tirlou {
 
@@ -79,6 +115,32 @@ void Transmettre(QAccessibleEvent *evenement)
 }
 
 } // namespace
+
+// The event the bridge would send if it passed on this state: on Qt's own
+// connection to the accessibility bus (which it names "a11y"), from the row's
+// object, in the form the bridge gives its events.
+void SignalerDeploiement(QTreeView &vue, const QModelIndex &ligne, bool ouvert)
+{
+    if (!QAccessible::isActive() || !vue.hasFocus() || ligne != vue.currentIndex())
+        return;
+    QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&vue);
+    QAccessibleInterface *objet = iface ? iface->focusChild() : nullptr;
+    if (!bus.isConnected() || !objet || !EstUneLigne(objet->role()))
+        return;
+    static const QMetaType type = qDBusRegisterMetaType<ObjetBus>();
+    Q_UNUSED(type);
+    const QString chemin = QStringLiteral("/org/a11y/atspi/accessible/")
+                           + QString::number(QAccessible::uniqueId(objet));
+    QDBusMessage m = QDBusMessage::createSignal(
+        chemin, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    const ObjetBus soi{bus.baseService(), QDBusObjectPath(chemin)};
+    const ObjetBus racine{bus.baseService(),
+                          QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root"))};
+    m << QStringLiteral("expanded") << int(ouvert) << 0
+      << QVariant::fromValue(QDBusVariant(QVariant::fromValue(soi))) << QVariant::fromValue(racine);
+    bus.send(m);
+}
 
 void InstallerAccessibilite()
 {

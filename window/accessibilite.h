@@ -8,8 +8,14 @@
 
 class QAccessibleEvent;
 class QAccessibleInterface;
+class QModelIndex;
+class QTreeView;
 
 namespace tirlou {
+
+// A row of the tree opened or closed while it has the keys: told to the
+// screen reader as the row's state changing, which Qt 6.4 does not send.
+void SignalerDeploiement(QTreeView &vue, const QModelIndex &ligne, bool ouvert);
 
 // Installed once for the application; the window installs it.
 void InstallerAccessibilite();

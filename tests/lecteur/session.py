@@ -92,8 +92,9 @@ class Session:
 
         # The X server picks a free display and writes its number to us.
         lecture, ecriture = os.pipe()
+        # No auto-repeat: a key is held until the screen reader has answered.
         self._lancer(["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1024x768x24",
-                      "-nolisten", "tcp", "-noreset"], env=env, pass_fds=(ecriture,))
+                      "-nolisten", "tcp", "-noreset", "-r"], env=env, pass_fds=(ecriture,))
         os.close(ecriture)
         numero = self._lire_ligne(lecture, "Xvfb's display number")
         env["DISPLAY"] = ":" + numero
@@ -256,8 +257,17 @@ class Session:
 
     # -- the keyboard ---------------------------------------------------
 
-    def touches(self, *noms):
-        subprocess.run(["xdotool", "key", "--delay", "60"] + list(noms), env=self.env, check=True)
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
 
-    def taper(self, texte):
-        subprocess.run(["xdotool", "type", "--delay", "60", texte], env=self.env, check=True)
+    def appuyer(self, nom):
+        """Presses `nom` ("Down", "ctrl+o") and holds it until the screen
+        reader is done with what it did, as a user who listens does."""
+        self._xdotool("keydown", nom)
+        self.calme()
+        self._xdotool("keyup", nom)
+
+    def vite(self, nom, fois):
+        """`fois` strokes of `nom` at a typist's pace (held 100 ms, 100 ms
+        apart), whatever the screen reader is busy with."""
+        self._xdotool("key", "--repeat", str(fois), "--delay", "200", nom)

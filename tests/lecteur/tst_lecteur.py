@@ -7,8 +7,11 @@
 #
 #   tst_lecteur.py BIN_DIR    (where tirlou, tirlou-dump and exemple.wzk are)
 #
-# Every wait is a wait on a condition (a spoken text, a focus change) with a
-# deadline; nothing sleeps for a fixed time.
+# Every wait is a wait on a condition (a spoken text, a focus change, the
+# screen reader idle) with a deadline. A key is held until the screen reader
+# is idle, as a user who listens holds it, so that what is heard after it is
+# what it did; after a long task, keys are also struck at a typist's pace
+# without waiting, which is where a busy screen reader made them late.
 import os
 import re
 import shutil
@@ -30,6 +33,9 @@ AVERTISSEMENTS = re.compile(r"indexOfChild|Fix my children|keyEventError|QSpiApp
 # "Changing locusOfFocus from [role | name] to [role | name]": where the
 # screen reader believes the keys are.
 LOCUS = re.compile(r"Changing locusOfFocus from .* to \[([^|\]]*) \| ?(.*)\]\. Notify")
+
+# xdotool's names of the characters typed here that are not their own.
+NOMS_TOUCHES = {" ": "space", "/": "slash", ".": "period", "-": "minus"}
 
 CHAMPS = ["Fichier", "Titre", "Paroles", "Interprète", "Auteur", "Compositeur", "Editeur"]
 VUES = ["Alphabétique", "Genre", "Année", "Chaîne"]
@@ -124,18 +130,31 @@ class Marche:
 
     # -- the keyboard -----------------------------------------------------
 
-    def touche(self, *noms):
+    def touche(self, nom):
+        """The mark before `nom` is pressed: what is spoken after it is
+        what the key did."""
         self.s.calme()
         m = self.s.repere()
-        self.s.touches(*noms)
+        self.s.appuyer(nom)
         return m
 
     def taper(self, texte):
-        # Letter by letter, each one heard before the next, as a user who
-        # listens to the echo types.
+        # Letter by letter, each one heard before the next.
         for lettre in texte:
-            self.s.calme(silence=0.15)
-            self.s.taper(lettre)
+            self.touche(NOMS_TOUCHES.get(lettre, lettre))
+
+    def tache(self, nom):
+        """`nom` pressed as a typist does (not held), for a long task (a
+        view built, a search), then Shift four times at once, while the
+        screen reader takes what the task told it: each key must be answered
+        in time (Qt waits 100 ms for the screen reader's answer to a key
+        before it warns "keyEventError NoReply" and lets the key through
+        late). The mark before `nom`."""
+        self.s.calme()
+        m = self.s.repere()
+        self.s.vite(nom, 1)
+        self.s.vite("shift", 4)
+        return m
 
     def aller_a(self, choix, quoi, sens="Tab", essais=14):
         """Tab (or Shift+Tab) until the screen reader's focus is what `choix`
@@ -245,7 +264,7 @@ def marche_complete(s, r, col, bin_dir, dossier):
     # -- 4. The view list: the new value, the focus stays ----------------
     r.rang("view list (Visu): the new value spoken, the focus stays")
     if m.aller_a(combo(VUES), "the view list"):
-        d = m.touche("Down")
+        d = m.tache("Down")
         m.entendu('Down: "Genre" spoken', r"\bgenre\b", d)
         m.entendu('"Tri par genre terminé." spoken', r"Tri par genre terminé\.", d)
         r.noter("the focus stays on the view list",
@@ -267,7 +286,7 @@ def marche_complete(s, r, col, bin_dir, dossier):
     if m.aller_a(texte("Texte à rechercher"), "the search box"):
         m.taper("castor")
         nom = col.noms[col.touches(0, "castor")[0]]
-        d = m.touche("Return")
+        d = m.tache("Return")
         m.entendu("Enter: the found entry %s spoken" % nom, re.escape(nom), d)
         r.noter("no focus reported in the tree (the keys are in the box)",
                 not any(dans_arbre(*l) for l in m.locus(d)), str(m.locus(d)))
@@ -288,7 +307,7 @@ def marche_complete(s, r, col, bin_dir, dossier):
         m.aller_a(texte("Texte à rechercher"), "the search box")
         m.touche("BackSpace")
         m.taper("soleil")
-        d = m.touche("Return")
+        d = m.tache("Return")
         m.entendu('"%d éléments sélectionnés." spoken' % len(noms),
                   r"^%d éléments sélectionnés\.$" % len(noms), d)
         d = m.touche("Tab")
