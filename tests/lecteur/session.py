@@ -5,6 +5,7 @@
 # every process started here is ended here, by its own process group.
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -50,7 +51,12 @@ class Session:
         self.processus = []
         self.journal = os.path.join(self.dossier, "orca.txt")
         self.env = None
-        self.lu = 0  # lines of the debug file already seen by attendre()
+        # The debug file as read so far: its entries, the bytes read, a line
+        # not yet ended, the events the screen reader queued and not taken.
+        self._entrees = []
+        self._lu_octets = 0
+        self._reste = b""
+        self._en_file = 0
 
     # -- start and stop -------------------------------------------------
 
@@ -127,7 +133,7 @@ class Session:
     def _lire_ligne(self, fd, quoi):
         fin = time.monotonic() + self.delai
         tampon = b""
-        import select
+
         try:
             while b"\n" not in tampon:
                 reste = fin - time.monotonic()
@@ -179,22 +185,30 @@ class Session:
     # -- what is spoken -------------------------------------------------
 
     def lignes(self):
-        """The debug file's entries, each with its continuation lines."""
+        """The debug file's entries so far, each with its continuation lines
+        (read from where the last call stopped)."""
         try:
-            with open(self.journal, encoding="utf-8", errors="replace") as f:
-                brut = f.read()
+            with open(self.journal, "rb") as f:
+                f.seek(self._lu_octets)
+                neuf = f.read()
         except FileNotFoundError:
-            return []
-        entrees = []
-        for ligne in brut.split("\n"):
-            if HORODATE.match(ligne) or not entrees:
-                entrees.append(ligne)
+            return self._entrees
+        self._lu_octets += len(neuf)
+        self._reste += neuf
+        # Only whole lines: the last one may still be being written.
+        fin = self._reste.rfind(b"\n")
+        if fin < 0:
+            return self._entrees
+        texte, self._reste = self._reste[:fin].decode("utf-8", "replace"), self._reste[fin + 1:]
+        for ligne in texte.split("\n"):
+            if HORODATE.match(ligne) or not self._entrees:
+                self._entrees.append(ligne)
+                m = FILE.search(ligne)
+                if m:
+                    self._en_file += 1 if m.group(1) == "Queueing" else -1
             else:
-                entrees[-1] += "\n" + ligne.strip()
-        # The last entry may still be being written.
-        if not brut.endswith("\n") and entrees:
-            entrees.pop()
-        return entrees
+                self._entrees[-1] += "\n" + ligne.strip()
+        return self._entrees
 
     def paroles(self, depuis=0):
         """What was spoken, in order, from entry `depuis` on."""
@@ -213,12 +227,10 @@ class Session:
         fin = time.monotonic() + delai
         taille, depuis = -1, time.monotonic()
         while time.monotonic() < fin:
-            lignes = self.lignes()
-            en_file = sum(1 if FILE.search(l).group(1) == "Queueing" else -1
-                          for l in lignes if FILE.search(l))
-            if len(lignes) != taille:
-                taille, depuis = len(lignes), time.monotonic()
-            elif en_file <= 0 and time.monotonic() - depuis >= silence:
+            n = len(self.lignes())
+            if n != taille:
+                taille, depuis = n, time.monotonic()
+            elif self._en_file <= 0 and time.monotonic() - depuis >= silence:
                 return True
             time.sleep(0.05)
         return False
@@ -229,7 +241,7 @@ class Session:
 
     def attendre(self, motif, quoi, depuis=None, delai=None):
         """Waits until a spoken text after the mark matches `motif`; returns it."""
-        depuis = self.lu if depuis is None else depuis
+        depuis = depuis or 0
         motif = re.compile(motif, re.S)
         trouve = []
 

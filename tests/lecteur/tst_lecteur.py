@@ -214,6 +214,7 @@ def marche_complete(s, r, col, bin_dir, dossier):
     m.touche("q")
     try:
         p.wait(timeout=DELAI)
+        r.noter("Fichier > Quitter closes the window", True)
     except subprocess.TimeoutExpired:
         r.noter("Fichier > Quitter closes the window", False)
         p.kill()
