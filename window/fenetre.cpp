@@ -10,7 +10,6 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
@@ -32,6 +31,7 @@
 #include "window/modeleliste.h"
 #include "window/plantravail.h"
 #include "window/synchroarbre.h"
+#include "window/tailleimposee.h"
 #include "window/ouverture.h"
 #include "window/panneaufiche.h"
 
@@ -118,14 +118,16 @@ void FrmMain::Construire()
     // pictures, then labels, then the controls that take the focus.
     fond_ = new QWidget(this);
     fond_->setObjectName(QStringLiteral("fond"));
-    fond_->setFixedSize(543, 498);
+    // At least its layout's size; more when a desktop imposes a larger
+    // window, the controls staying where they are.
+    fond_->setMinimumSize(543, 498);
     // Only the background: the controls keep their own colours.
     QPalette fond = fond_->palette();
     fond.setColor(QPalette::Window, QColor(0x32, 0x96, 0xFF));
     fond_->setPalette(fond);
     fond_->setAutoFillBackground(true);
     setCentralWidget(fond_);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    new TailleImposee(*this);
 
     const auto placer = [](QWidget *w, const char *nom, QRect ou) {
         w->setObjectName(QString::fromLatin1(nom));

@@ -1,0 +1,77 @@
+#include "window/tailleimposee.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+#include <QWindow>
+
+namespace tirlou {
+
+namespace {
+
+bool Imposee(Qt::WindowStates etats)
+{
+    return etats & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+
+} // namespace
+
+TailleImposee::TailleImposee(QWidget &fenetre) : QObject(&fenetre), fenetre_(fenetre)
+{
+    fenetre_.installEventFilter(this);
+    Fixer();
+}
+
+bool TailleImposee::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == &fenetre_) {
+        // The native window exists once the widget is shown.
+        if (evenement->type() == QEvent::Show || evenement->type() == QEvent::WinIdChange)
+            Suivre();
+    } else if (objet == suivie_ && evenement->type() == QEvent::WindowStateChange) {
+        // The state the platform says the window is in now. Fixed again
+        // only then: while a compositor still holds the window maximised,
+        // a smaller window would break its rule.
+        const Qt::WindowStates etats = suivie_->windowStates();
+        if (Imposee(etats))
+            Liberer();
+        else if (!(etats & Qt::WindowMinimized))
+            Fixer();
+    }
+    return false;
+}
+
+void TailleImposee::Suivre()
+{
+    QWindow *w = fenetre_.windowHandle();
+    if (!w || w == suivie_)
+        return;
+    suivie_ = w;
+    w->installEventFilter(this);
+    // Emitted as soon as the state is asked for, the title bar's maximise
+    // button included, before the compositor's answer names the size: the
+    // size must be free by then, or Qt holds the window to its old one.
+    connect(w, &QWindow::windowStateChanged, this, [this](Qt::WindowState etat) {
+        if (Imposee(etat))
+            Liberer();
+    });
+}
+
+void TailleImposee::Liberer()
+{
+    if (libre_)
+        return;
+    libre_ = true;
+    fenetre_.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    fenetre_.setMinimumSize(0, 0);
+    fenetre_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void TailleImposee::Fixer()
+{
+    libre_ = false;
+    fenetre_.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fenetre_.layout()->activate();
+}
+
+} // namespace tirlou
