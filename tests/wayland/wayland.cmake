@@ -16,6 +16,11 @@ if(NOT TIRLOU_PYTHON_SYSTEME)
 endif()
 
 set(TIRLOU_WAYLAND_SOURCES ${CMAKE_CURRENT_LIST_DIR})
+# The end-to-end test runs in a session bus of its own.
+find_program(TIRLOU_DBUS_RUN_SESSION dbus-run-session)
+if(NOT TIRLOU_DBUS_RUN_SESSION)
+  set(TIRLOU_DBUS_RUN_SESSION dbus-run-session)
+endif()
 
 # A test of this directory that runs the window offscreen, with the program
 # it runs when that is not the test's own name (property TIRLOU_PROGRAMME).
@@ -59,7 +64,8 @@ function(tirlou_essais_wayland)
   foreach(echelle 1 2)
     set(nom wayland-bout-en-bout-${echelle}x)
     string(APPEND liste
-      "add_test([==[${nom}]==] dbus-run-session -- [==[${TIRLOU_PYTHON_SYSTEME}]==] "
+      "add_test([==[${nom}]==] [==[${TIRLOU_DBUS_RUN_SESSION}]==] -- "
+      "[==[${TIRLOU_PYTHON_SYSTEME}]==] "
       "[==[${TIRLOU_WAYLAND_SOURCES}/bout_en_bout.py]==] --scale=${echelle} "
       "[==[$<TARGET_FILE:tirlou>]==] [==[$<TARGET_FILE:tirlou-dump>]==] "
       "[==[$<TARGET_FILE:tirlou-glisser>]==] "
