@@ -1,7 +1,7 @@
 // What a desktop does to the window: a size it imposes (maximised, full
 // screen) taken with every control where it was, the fixed size again once
-// the desktop gives the window back, and the dialogs transient for the
-// window, so that the desktop places them over it. The real frmMain,
+// the desktop gives the window back, the same for the help box, and the
+// dialogs transient for the window, so that the desktop places them over it. The real frmMain,
 // offscreen in make test and under weston in make test-wayland.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,6 +45,7 @@ private slots:
 
     void tailleImposee_data();
     void tailleImposee();
+    void aideMaximisee();
     void dialogues_data();
     void dialogues();
 };
@@ -116,6 +117,42 @@ void TestCompositeur::tailleImposee()
     QCOMPARE(f.minimumSize(), fixe);
     QCOMPARE(fenetre->minimumSize(), fenetre->maximumSize());
     QCOMPARE(Places(f), places);
+}
+
+// The help box is of a fixed size too, and Qt's title bar on Wayland gives it
+// a maximise button as well: the same rule.
+void TestCompositeur::aideMaximisee()
+{
+    Fenetre w;
+    QSize fixe, donnee, rendue, libreMin, libreMax;
+    QTimer guetteur;
+    guetteur.setInterval(10);
+    QObject::connect(&guetteur, &QTimer::timeout, [&] {
+        auto *boite = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!boite || !boite->windowHandle() || !boite->windowHandle()->isExposed())
+            return;
+        guetteur.stop();
+        QWindow *natif = boite->windowHandle();
+        fixe = boite->size();
+        natif->setWindowStates(Qt::WindowMaximized);
+        libreMin = natif->minimumSize();
+        libreMax = natif->maximumSize();
+        // The sizes are compared below, out of the box's loop.
+        (void)QTest::qWaitFor([&] { return boite->width() > fixe.width(); }, 5000);
+        donnee = boite->size();
+        natif->setWindowStates(Qt::WindowNoState);
+        (void)QTest::qWaitFor([&] { return boite->size() == fixe; }, 5000);
+        rendue = boite->size();
+        boite->reject();
+    });
+    guetteur.start();
+    w.f().findChild<QAction *>(S(u"menuAide"))->trigger();
+    QVERIFY(fixe.isValid());
+    QCOMPARE(libreMin, QSize(0, 0));
+    QCOMPARE(libreMax, Libre);
+    QVERIFY2(donnee.width() > fixe.width() && donnee.height() > fixe.height(),
+             qPrintable(QStringLiteral("%1x%2").arg(donnee.width()).arg(donnee.height())));
+    QCOMPARE(rendue, fixe);
 }
 
 // The help box and the real file dialog: modal, transient for the window.

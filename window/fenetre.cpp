@@ -10,6 +10,7 @@
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
@@ -127,6 +128,7 @@ void FrmMain::Construire()
     fond_->setPalette(fond);
     fond_->setAutoFillBackground(true);
     setCentralWidget(fond_);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     new TailleImposee(*this);
 
     const auto placer = [](QWidget *w, const char *nom, QRect ou) {
@@ -486,6 +488,8 @@ void FrmMain::menuAide_Click()
     QMessageBox boite(QMessageBox::Information, QStringLiteral("Mode d'emploi"),
                       lignes.join(QStringLiteral("\r\n")), QMessageBox::Ok, this);
     boite.setObjectName(QStringLiteral("ModeEmploi"));
+    // Of a fixed size too, with its own maximise button on Wayland.
+    new TailleImposee(boite);
     boite.exec();
 }
 

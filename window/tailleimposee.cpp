@@ -1,7 +1,6 @@
 #include "window/tailleimposee.h"
 
 #include <QEvent>
-#include <QLayout>
 #include <QWidget>
 #include <QWindow>
 
@@ -19,7 +18,7 @@ bool Imposee(Qt::WindowStates etats)
 TailleImposee::TailleImposee(QWidget &fenetre) : QObject(&fenetre), fenetre_(fenetre)
 {
     fenetre_.installEventFilter(this);
-    Fixer();
+    Suivre();
 }
 
 bool TailleImposee::eventFilter(QObject *objet, QEvent *evenement)
@@ -62,16 +61,28 @@ void TailleImposee::Liberer()
     if (libre_)
         return;
     libre_ = true;
-    fenetre_.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    minimum_ = fenetre_.minimumSize();
+    maximum_ = fenetre_.maximumSize();
+    if (QLayout *l = fenetre_.layout()) {
+        // A layout that fixes the window's size would fix it again.
+        contrainte_ = l->sizeConstraint();
+        l->setSizeConstraint(QLayout::SetNoConstraint);
+    }
     fenetre_.setMinimumSize(0, 0);
     fenetre_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void TailleImposee::Fixer()
 {
+    if (!libre_)
+        return;
     libre_ = false;
-    fenetre_.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    fenetre_.layout()->activate();
+    fenetre_.setMinimumSize(minimum_);
+    fenetre_.setMaximumSize(maximum_);
+    if (QLayout *l = fenetre_.layout()) {
+        l->setSizeConstraint(contrainte_);
+        l->activate();
+    }
 }
 
 } // namespace tirlou

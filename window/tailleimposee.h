@@ -1,15 +1,17 @@
-// The window's size is its layout's, fixed: an X11 window manager offers
-// neither maximise nor resize, a Wayland compositor is told one smallest
-// and largest size. A desktop may still impose a size: a click on the
-// maximise button that Qt draws itself on Wayland, full screen, a tiling
-// desktop. The window then takes that size as given, its controls where
-// they are at the top-left and the rest in the background's colour: a
-// Wayland compositor ends a client whose maximised window keeps another
-// size. Back to normal, the size is fixed again.
+// A window of a fixed size, its layout's: an X11 window manager then offers
+// neither maximise nor resize, a Wayland compositor is told one smallest and
+// largest size. A desktop may still impose a size: a click on the maximise
+// button that Qt draws itself on Wayland, full screen, a tiling desktop. The
+// window then takes that size as given, its contents where they are at the
+// top-left and the rest in its background: a Wayland compositor ends a
+// client whose maximised window keeps another size. Back to normal, the
+// window has its fixed size again.
 #pragma once
 
+#include <QLayout>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 class QWidget;
 class QWindow;
@@ -19,7 +21,7 @@ namespace tirlou {
 class TailleImposee : public QObject {
     Q_OBJECT
 public:
-    // `fenetre` is fixed to its layout's size until a desktop imposes one.
+    // Watches `fenetre` (and belongs to it) from now on.
     explicit TailleImposee(QWidget &fenetre);
 
     // Whether the window now takes any size it is given.
@@ -36,6 +38,10 @@ private:
     QWidget &fenetre_;
     QPointer<QWindow> suivie_;
     bool libre_ = false;
+    // The fixed size, kept while the window is free.
+    QSize minimum_;
+    QSize maximum_;
+    QLayout::SizeConstraint contrainte_ = QLayout::SetDefaultConstraint;
 };
 
 } // namespace tirlou

@@ -14,9 +14,11 @@ With TIRLOU_CAPTURES=FOLDER, the screenshots of docs/ are written there.
 """
 
 import collections
+import importlib.util
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -318,8 +320,6 @@ class Essai:
         print("   en tout %.1f s" % (time.monotonic() - depart))
 
     def deroule(self, env):
-        import pyatspi  # noqa: F401  (fails early when the bindings are missing)
-
         self.etape("démarrage")
         self.journal = os.path.join(self.dossier, "protocole.log")
         env_programme = dict(env, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="1",
@@ -408,7 +408,8 @@ class Essai:
         self.touches("Escape")
         attendre(lambda: "showing" not in lecteur.etats(liste), 10, "la liste fermée")
 
-        # F1 in the tree: the file dialog, and the help box, each over the window.
+        # F1 in the tree: the file dialog; Alt+A: the help box. Each has the
+        # window for its parent, so that the compositor can place it over it.
         self.etape("dialogues")
         arbre.queryComponent().grabFocus()
         attendre(lambda: "focused" in lecteur.etats(arbre), 10, "l'arbre")
@@ -421,8 +422,11 @@ class Essai:
             egal(fenetres[titre][1], fenetres[TITRE][0], "le parent de " + titre)
             if titre == "Mode d'emploi" and self.echelle == 1:
                 self.photo(self.union(TITRE, titre), "wayland-aide.png")
+            # Qt's title bar gives it a maximise button too.
+            self.maximiser(titre)
             self.touches("Escape")
             attendre(lambda: not self.surface(titre), 10, titre + " fermée")
+            self.vivant()
 
         # A file dropped from another program, through the compositor.
         self.etape("dépôt")
@@ -434,7 +438,10 @@ class Essai:
                                           "la source du glisser")
             cx, cy, _, _ = self.contenu()
             depart = ((sx1 + sx2) // 2, (sy1 + sy2) // 2 + 10)
-            arrivee = (cx + ax + al // 2, cy + ay + ah // 2)
+            # A place of the tree that the source's window does not cover.
+            arrivee = next((px, py) for px, py in (
+                (cx + ax + al * i // 4, cy + ay + ah * j // 4) for i in (2, 1, 3) for j in (2, 1, 3))
+                if not (sx1 - 10 <= px <= sx2 + 10 and sy1 - 10 <= py <= sy2 + 10))
             self.c.pointer(*depart)
             time.sleep(0.1)
             self.c.xdotool("mousedown", "1")
@@ -454,7 +461,8 @@ class Essai:
         lecteur.controle(version2, "label")
 
         # The maximise button of the title bar Qt draws: the window takes
-        # the whole output, the controls where they were.
+        # the whole output, its controls where they were. A window that kept
+        # its own size was ended by weston.
         self.etape("maximiser")
         self.activer()
         places = lecteur.montres()
@@ -462,19 +470,11 @@ class Essai:
         avant = self.capture("avant")
         rect_avant = self.contenu()
         x1, y1, x2, y2 = self.surface()
-        self.cliquer(x2 - 40, y1 + 15)
-        largeur, hauteur = 1280, 1024
-        try:
-            attendre(lambda: self.surface() == (0, 0, largeur, hauteur), 10,
-                     "la fenêtre maximisée")
-        finally:
-            self.vivant()
+        largeur, hauteur = self.maximiser(TITRE)
         verifier(protocole.cherche(r"configure\(%d, %d, array\[\d+\]\)" % (largeur, hauteur)),
                  "pas de configure maximisé")
         verifier(protocole.cherche(r"set_window_geometry\(0, 0, %d, %d\)" % (largeur, hauteur)),
                  "la fenêtre n'a pas pris la taille donnée")
-        time.sleep(0.5)
-        self.vivant()
         # It answers keys: * opens the dropped file's tree.
         self.activer()
         self.c.pointer(largeur // 2, hauteur // 2)
@@ -517,10 +517,23 @@ class Essai:
         attendre(lambda: self.surface() and self.surface()[2] - self.surface()[0] == x2 - x1
                  and self.surface()[3] - self.surface()[1] == y2 - y1, 10,
                  "la fenêtre à sa taille")
-        time.sleep(0.3)
         self.vivant()
-        egal(lecteur.montres(), places, "les contrôles rendus à leur taille")
+        attendre(lambda: lecteur.montres() == places, 10, "les contrôles à leur place")
         verifier(not protocole.cherche(r"wl_display@\d+\.error"), self.fin_journal())
+
+    def maximiser(self, titre):
+        """A click on the maximise button of the window's title bar, which
+        Qt draws 40 pixels from its right end; the window then covers the
+        output. The output's size."""
+        x1, y1, x2, y2 = self.surface(titre)
+        self.cliquer(x2 - 40, y1 + 15)
+        largeur, hauteur = 1280, 1024
+        try:
+            attendre(lambda: self.surface(titre) == (0, 0, largeur, hauteur), 10,
+                     titre + " maximisée")
+        finally:
+            self.vivant()
+        return largeur, hauteur
 
     def surface_rect(self):
         x1, y1, x2, y2 = self.surface()
@@ -542,6 +555,12 @@ def main(args):
     if len(args) != 5:
         print(__doc__, file=sys.stderr)
         return 2
+    if importlib.util.find_spec("pyatspi") is None:
+        print("bout_en_bout.py : il faut python3-pyatspi (make test-wayland l'installe)",
+              file=sys.stderr)
+        return 1
+    # Stopped (by ctest's time limit, say): the compositor goes too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     essai = Essai(echelle, args[:3], args[3], args[4])
     try:
         essai()

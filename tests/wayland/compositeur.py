@@ -115,8 +115,10 @@ class Compositeur:
         # mapped, placed and given the focus like on any desktop.
         attendre(lambda: self._pret(), 20, "weston : " + self.journal("weston.log"))
         # weston follows the X pointer from the moment it enters its window:
-        # out into the margin, so that the first move brings it in.
+        # out into the margin, so that the first move brings it in. The keys
+        # go to its window wherever the pointer is.
         self.xdotool("mousemove", str(largeur - 2), str(hauteur - 2))
+        self.xdotool("search", "--class", "^Weston Compositor$", "windowfocus")
 
     def _pret(self):
         if self.weston.poll() is not None:
