@@ -49,7 +49,7 @@ struct Etape {
             // A deadline only so that a start that waits for its sort fails
             // rather than hangs.
             if (retenir && fil != appelant)
-                depart.try_acquire_for(std::chrono::minutes(2));
+                depart.try_acquire_for(std::chrono::seconds(20));
             Trier(n, NouvelleCollation());
             fini = true;
         };
