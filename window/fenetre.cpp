@@ -457,6 +457,10 @@ void FrmMain::Tirlou_Click()
     OuvrirAdresse(adresse);
 }
 
+// What the window shows, for the tests and the benchmark.
+const Collection &FrmMain::Donnees() const { return collection_; }
+const Arbre &FrmMain::Noeuds() const { return arbre_; }
+const BarreProgression &FrmMain::Progres() const { return progression_; }
 int FrmMain::RechercheIndex() const { return panneauRecherche_->RechercheIndex(); }
 
 } // namespace tirlou

@@ -59,9 +59,9 @@ public:
     void ChargerFichierDemande(const QString &chemin);
 
     // What the window shows, for the tests and the benchmark.
-    const Collection &Donnees() const { return collection_; }
-    const Arbre &Noeuds() const { return arbre_; }
-    const BarreProgression &Progres() const { return progression_; }
+    const Collection &Donnees() const;
+    const Arbre &Noeuds() const;
+    const BarreProgression &Progres() const;
     int RechercheIndex() const;
     QString FichierCourant() const;
 
