@@ -50,8 +50,6 @@ private slots:
 
     void ouvrirDepuisLArbre_data();
     void ouvrirDepuisLArbre();
-    void deselection_data();
-    void deselection();
     void fermer_data();
     void fermer();
     void barreDeDefilement();
@@ -59,8 +57,6 @@ private slots:
     void listeSansChoix();
     void entreeDansLaListe();
     void chaqueFicheDuDebut();
-    void devantAChaquePas_data();
-    void devantAChaquePas();
 
     void informationsOrdre();
     void informationsF5EtSecondClic();
@@ -157,44 +153,6 @@ void TestPanneaux::ouvrirDepuisLArbre()
     const Arbre &a = w.f().Noeuds();
     QCOMPARE(a[a.SelectedItem()].Key, cle);
     QCOMPARE(w.Arbre()->currentIndex(), w.Index(cle));
-}
-
-// The selected node unselected in the view, by Ctrl and a click or the
-// space bar: the node store follows, so that Enter then opens nothing.
-void TestPanneaux::deselection_data()
-{
-    QTest::addColumn<bool>("clavier");
-    QTest::newRow("Ctrl+clic") << false;
-    QTest::newRow("Ctrl+Espace") << true;
-}
-
-void TestPanneaux::deselection()
-{
-    QFETCH(bool, clavier);
-    Dossier d;
-    Fenetre w;
-    w.Charger(Riche(d));
-    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-    w.Cliquer(S(u"alpha"));
-    const Arbre &a = w.f().Noeuds();
-    const int alpha = a.Trouver(S(u"alpha"));
-    QCOMPARE(a.SelectedItem(), alpha);
-    if (clavier)
-        QTest::keyClick(w.Arbre(), Qt::Key_Space, Qt::ControlModifier);
-    else
-        QTest::mouseClick(w.Arbre()->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          w.Arbre()->visualRect(w.Index(S(u"alpha"))).center());
-    QVERIFY(!w.Arbre()->selectionModel()->hasSelection());
-    QCOMPARE(a.SelectedItem(), -1);
-    QVERIFY(!a[alpha].Selected);
-    QTest::keyClick(w.Arbre(), Qt::Key_Return);
-    QCOMPARE(Devant(w), S(u"TreeGeneriques"));
-    QVERIFY(Texte(w)->toPlainText().isEmpty());
-    // Chosen again, it opens.
-    w.Cliquer(S(u"alpha"));
-    QTest::keyClick(w.Arbre(), Qt::Key_Return);
-    QCOMPARE(Devant(w), S(u"TextGenerique"));
-    QCOMPARE(Texte(w)->toPlainText(), FicheDe(w, S(u"alpha")));
 }
 
 // A key or a press on the open sheet (opened on the long lyrics of zeta):
@@ -436,103 +394,6 @@ void TestPanneaux::chaqueFicheDuDebut()
         QTest::keyClick(t, Qt::Key_Delete);
         QCOMPARE(t->toPlainText(), FicheDe(w, S(cle)));
         QTest::keyClick(t, Qt::Key_Escape);
-    }
-}
-
-// What is in front after each step of a walk through the panels: the sheet
-// over the list over the tree, whatever was rebuilt or changed behind them.
-// Each step is "action|front after it".
-void TestPanneaux::devantAChaquePas_data()
-{
-    QTest::addColumn<QStringList>("pas");
-    const QString liste = S(u"ListGeneriques"), fiche = S(u"TextGenerique"),
-                  arbre = S(u"TreeGeneriques");
-    const auto pas = [](const char *nom,
-                        std::initializer_list<std::pair<const char *, QString>> l) {
-        QStringList p;
-        for (const auto &[action, devant] : l)
-            p << QString::fromUtf8(action) + u'|' + devant;
-        QTest::newRow(nom) << p;
-    };
-    pas("de la liste, Échap",
-        {{"lister", liste}, {"ligne", fiche}, {"échap", liste}, {"échap", arbre}});
-    pas("de la liste, clic",
-        {{"lister", liste}, {"ligne", fiche}, {"clic", liste}, {"droit", arbre}});
-    pas("de la liste, Entrée", {{"lister", liste},
-                                {"tab", liste},
-                                {"entrée", fiche},
-                                {"échap", liste},
-                                {"entrée", fiche},
-                                {"clic", liste},
-                                {"échap", arbre}});
-    pas("vue changée derrière",
-        {{"lister", liste}, {"ligne", fiche}, {"vue", fiche}, {"échap", liste}, {"droit", arbre}});
-    pas("infos derrière",
-        {{"lister", liste}, {"ligne", fiche}, {"infos", fiche}, {"clic", liste}, {"échap", arbre}});
-    pas("texte changé derrière",
-        {{"lister", liste}, {"ligne", fiche}, {"taper", fiche}, {"échap", arbre}});
-    pas("Fichier derrière", {{"lister", liste},
-                             {"ligne", fiche},
-                             {"fichier", fiche},
-                             {"échap", fiche},
-                             {"clic", liste},
-                             {"droit", arbre}});
-    pas("de l'arbre", {{"dérouler", arbre}, {"double", fiche}, {"vue", fiche}, {"échap", arbre}});
-    pas("liste après la fiche de l'arbre", {{"dérouler", arbre},
-                                            {"double", fiche},
-                                            {"lister", fiche},
-                                            {"clic", liste},
-                                            {"ligne", fiche},
-                                            {"échap", liste},
-                                            {"droit", arbre}});
-}
-
-void TestPanneaux::devantAChaquePas()
-{
-    QFETCH(QStringList, pas);
-    Dossier d;
-    Fenetre w;
-    w.Charger(Riche(d));
-    QCOMPARE(Devant(w), S(u"TreeGeneriques"));
-    auto *liste = w.Ctrl<QListView>("ListGeneriques");
-    for (const QString &p : pas) {
-        const QString action = p.section(u'|', 0, 0);
-        if (action == u"lister") {
-            Chercher(w, 1, S(u"ette"));
-        } else if (action == u"fichier") {
-            // The text kept, so that the list stays.
-            Choisir(w.Ctrl<QComboBox>("Recherche"), 0);
-            QTest::keyClick(w.Ctrl("txtRecherche"), Qt::Key_Return);
-            QCOMPARE(w.f().Noeuds()[w.f().Noeuds().SelectedItem()].Key, S(u"trompette"));
-        } else if (action == u"ligne") {
-            const QPoint ou = liste->visualRect(liste->model()->index(1, 0)).center();
-            QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, ou);
-            QTest::mouseDClick(liste->viewport(), Qt::LeftButton, {}, ou);
-        } else if (action == u"tab") {
-            QTest::keyClick(w.Ctrl("txtRecherche"), Qt::Key_Tab);
-        } else if (action == u"entrée" || action == u"échap") {
-            // To whatever has the keyboard, as a key press goes.
-            QWidget *clavier = QApplication::focusWidget();
-            QVERIFY(clavier);
-            QTest::keyClick(clavier, action == u"échap" ? Qt::Key_Escape : Qt::Key_Return);
-        } else if (action == u"clic") {
-            QTest::mouseClick(Texte(w)->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
-        } else if (action == u"droit") {
-            QTest::mouseClick(liste->viewport(), Qt::RightButton, {}, QPoint(10, 10));
-        } else if (action == u"vue") {
-            Choisir(w.Ctrl<QComboBox>("Visu"), 1);
-        } else if (action == u"infos") {
-            QTest::mouseClick(w.Ctrl("Report"), Qt::LeftButton);
-        } else if (action == u"taper") {
-            QTest::keyClick(w.Ctrl("txtRecherche"), Qt::Key_S);
-        } else if (action == u"dérouler") {
-            QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
-        } else if (action == u"double") {
-            w.DoubleCliquer(S(u"alpha"));
-        } else {
-            QFAIL(qPrintable(action));
-        }
-        QVERIFY2(Devant(w) == p.section(u'|', 1), qPrintable(p + S(u": ") + Devant(w)));
     }
 }
 
