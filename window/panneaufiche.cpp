@@ -76,18 +76,18 @@ QMimeData *TexteFiche::createMimeDataFromSelection() const
 
 PanneauFiche::PanneauFiche(const Collection &collection, QPlainTextEdit &textGenerique,
                            PlanTravail &plan, MessageStatut statut, QObject *parent)
-        : QObject(parent), collection_(collection), textGenerique_(textGenerique), plan_(plan),
-          statut_(std::move(statut))
+        : QObject(parent), collection_(collection), textGenerique_(textGenerique),
+          zoneTexte_(textGenerique.viewport()), plan_(plan), statut_(std::move(statut))
 {
     textGenerique_.installEventFilter(this);
-    textGenerique_.viewport()->installEventFilter(this);
+    zoneTexte_->installEventFilter(this);
 }
 
 bool PanneauFiche::eventFilter(QObject *objet, QEvent *evenement)
 {
     if (objet == &textGenerique_ && evenement->type() == QEvent::KeyPress)
         return TextGenerique_KeyDown(static_cast<QKeyEvent *>(evenement));
-    if (objet == textGenerique_.viewport() && evenement->type() == QEvent::MouseButtonPress)
+    if (objet == zoneTexte_ && evenement->type() == QEvent::MouseButtonPress)
         return TextGenerique_MouseDown(static_cast<QMouseEvent *>(evenement));
     return QObject::eventFilter(objet, evenement);
 }

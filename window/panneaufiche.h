@@ -55,6 +55,9 @@ private:
 
     const Collection &collection_;
     QPlainTextEdit &textGenerique_;
+    // The box's viewport, which gets its mouse presses; kept, so that the
+    // filter never asks the box for it while the box is being destroyed.
+    QWidget *const zoneTexte_;
     PlanTravail &plan_;
     MessageStatut statut_;
 };

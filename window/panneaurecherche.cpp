@@ -23,7 +23,8 @@ PanneauRecherche::PanneauRecherche(const ControlesRecherche &controles,
                                    PlanTravail &plan, Progression &progression,
                                    MessageStatut statut, QObject *parent)
         : QObject(parent), txtRecherche_(controles.txtRecherche), recherche_(controles.recherche),
-          listGeneriques_(controles.listGeneriques), lblSomme_(controles.lblSomme),
+          listGeneriques_(controles.listGeneriques),
+          zoneListe_(controles.listGeneriques.viewport()), lblSomme_(controles.lblSomme),
           collection_(collection), arbre_(arbre), noms_(noms), plan_(plan),
           progression_(progression), statut_(std::move(statut)),
           modeleListe_(new ModeleListe(this)), largeurSomme_(controles.lblSomme.width())
@@ -33,7 +34,7 @@ PanneauRecherche::PanneauRecherche(const ControlesRecherche &controles,
     connect(&txtRecherche_, &QLineEdit::textChanged, this, &PanneauRecherche::txtRecherche_Change);
     for (QObject *o :
          {static_cast<QObject *>(&txtRecherche_), static_cast<QObject *>(&listGeneriques_),
-          static_cast<QObject *>(listGeneriques_.viewport())})
+          static_cast<QObject *>(zoneListe_)})
         o->installEventFilter(this);
 }
 
@@ -44,7 +45,7 @@ bool PanneauRecherche::eventFilter(QObject *objet, QEvent *evenement)
         return txtRecherche_KeyDown(static_cast<QKeyEvent *>(evenement));
     if (objet == &listGeneriques_ && type == QEvent::KeyPress)
         return ListGeneriques_KeyDown(static_cast<QKeyEvent *>(evenement));
-    if (objet == listGeneriques_.viewport()) {
+    if (objet == zoneListe_) {
         if (type == QEvent::MouseButtonPress)
             return ListGeneriques_MouseDown(static_cast<QMouseEvent *>(evenement));
         if (type == QEvent::MouseButtonDblClick) {

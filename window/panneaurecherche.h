@@ -78,6 +78,9 @@ private:
     QLineEdit &txtRecherche_;
     QComboBox &recherche_;
     QListView &listGeneriques_;
+    // The list's viewport, which gets its mouse presses; kept, so that the
+    // filter never asks the list for it while the list is being destroyed.
+    QWidget *const zoneListe_;
     QLabel &lblSomme_;
     const Collection &collection_;
     Arbre &arbre_;
