@@ -14,7 +14,7 @@ cmake_minimum_required(VERSION 3.21)
 set(programmes rendu-icone tirlou tirlou-dump tirlou-exemple)
 set(autres exemple paquet-fichiers)
 # The tools of the tests, hidden from the configure wherever they are.
-set(caches "^(python[0-9.]*|xvfb-run|Xvfb|xprop|xauth|clang-format(-[0-9]+)?|desktop-file-validate|appstreamcli|xmllint|lintian)$")
+set(caches "^(python[0-9.]*m?|xvfb-run|Xvfb|xprop|xauth|clang-format(-[0-9]+)?|desktop-file-validate|appstreamcli|xmllint|lintian)$")
 
 set(construction ${DOSSIER}/construction)
 set(chemin ${DOSSIER}/chemin)
