@@ -106,9 +106,9 @@ Activite Lire(qint64 pid)
 }
 
 // Waits until every process of `pids` has done what it was started for:
-// each either ended, or idle in its event loop (every thread asleep and no
-// processor time spent across three looks 50 ms apart). False if one is
-// still busy after `attente` ms.
+// each either ended, or idle in its event loop (every thread asleep, and no
+// processor time spent, at four looks 50 ms apart). False if one is still
+// busy after `attente` ms.
 bool AttendreLeRepos(const QList<qint64> &pids, int attente)
 {
     const QDeadlineTimer limite(attente);
