@@ -27,15 +27,27 @@ bool TailleImposee::eventFilter(QObject *objet, QEvent *evenement)
         // The native window exists once the widget is shown.
         if (evenement->type() == QEvent::Show || evenement->type() == QEvent::WinIdChange)
             Suivre();
+        // While free, what the window shows is laid out again, but nothing
+        // fixes its size: a message box sets its own at every layout request.
+        if (evenement->type() == QEvent::LayoutRequest && libre_) {
+            if (QLayout *l = fenetre_.layout())
+                l->activate();
+            return true;
+        }
     } else if (objet == suivie_ && evenement->type() == QEvent::WindowStateChange) {
         // The state the platform says the window is in now. Fixed again
-        // only then: while a compositor still holds the window maximised,
-        // a smaller window would break its rule.
+        // only once the desktop has put it out of the imposed state: while a
+        // compositor still holds it maximised, a smaller window would break
+        // its rule, and a configure sent before it saw the request still
+        // says "normal".
         const Qt::WindowStates etats = suivie_->windowStates();
-        if (Imposee(etats))
+        if (Imposee(etats)) {
+            imposee_ = true;
             Liberer();
-        else if (!(etats & Qt::WindowMinimized))
+        } else if (imposee_ && !(etats & Qt::WindowMinimized)) {
+            imposee_ = false;
             Fixer();
+        }
     }
     return false;
 }

@@ -38,6 +38,8 @@ private:
     QWidget &fenetre_;
     QPointer<QWindow> suivie_;
     bool libre_ = false;
+    // Whether the platform has said the window is maximised or full screen.
+    bool imposee_ = false;
     // The fixed size, kept while the window is free.
     QSize minimum_;
     QSize maximum_;

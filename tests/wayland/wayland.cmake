@@ -57,7 +57,7 @@ function(tirlou_essais_wayland)
       "[==[${TIRLOU_WAYLAND_SOURCES}/compositeur.py]==] --scale=${echelle} -- "
       "[==[$<TARGET_FILE:${programme}>]==])\n"
       "set_tests_properties([==[${essai}]==] PROPERTIES ENVIRONMENT [==[${env}]==] "
-      "TIMEOUT 120 WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n")
+      "LABELS wayland TIMEOUT 120 WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])\n")
   endforeach()
 
   # The real viewer, started as a user starts it, at both scales.
@@ -72,7 +72,7 @@ function(tirlou_essais_wayland)
       "[==[${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/exemple.wzk]==] "
       "[==[${CMAKE_CURRENT_SOURCE_DIR}/corpus/dimensions-5.wzk]==])\n"
       "set_tests_properties([==[${nom}]==] PROPERTIES ENVIRONMENT [==[LC_ALL=C.UTF-8]==] "
-      "TIMEOUT 300)\n")
+      "LABELS wayland TIMEOUT 300)\n")
   endforeach()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/wayland/CTestTestfile.cmake CONTENT "${liste}")
 endfunction()
