@@ -415,6 +415,8 @@ class Essai:
         attendre(lambda: "focused" in lecteur.etats(arbre), 10, "l'arbre")
         for touches, titre in ((["F1"], "Choisissez un fichier WZK..."),
                                (["alt+a"], "Mode d'emploi")):
+            # The keyboard back to the window once the last dialog is gone.
+            self.activer()
             self.touches(*touches)
             attendre(lambda: self.surface(titre), 10, "la fenêtre " + titre)
             attendre(lambda: lecteur.fenetre(titre), 10, titre + " sur le bus")
