@@ -24,6 +24,8 @@ import sys
 import tempfile
 import time
 
+# The sources stay as they are: no bytecode written beside them.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from compositeur import Compositeur, ErreurCompositeur, attendre  # noqa: E402
 
