@@ -14,6 +14,7 @@ The command gets WAYLAND_DISPLAY and XDG_RUNTIME_DIR, no DISPLAY (so that
 nothing falls back to X11), and its status is the command's.
 """
 
+import itertools
 import os
 import re
 import shutil
@@ -63,13 +64,16 @@ class Compositeur:
     pixels; the Xvfb beneath has a margin around weston's window, so that the
     pointer can leave it and come back."""
 
+    numeros = itertools.count()
+
     def __init__(self, echelle=1, nom="tirlou"):
         self.echelle = echelle
         self.dossier = tempfile.mkdtemp(prefix="tirlou-wayland-")
         os.chmod(self.dossier, 0o700)
-        self.socket = "%s-%d" % (nom, os.getpid())
+        self.socket = "%s-%d-%d" % (nom, os.getpid(), next(Compositeur.numeros))
         self.xvfb = None
         self.weston = None
+        self.journaux = []
         self.affichage_x = None
 
     # Setting up and tearing down.
@@ -92,8 +96,7 @@ class Compositeur:
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(ecriture), "-nolisten", "tcp",
              "-screen", "0", "%dx%dx24" % (largeur, hauteur)],
-            pass_fds=[ecriture], stdout=subprocess.DEVNULL,
-            stderr=open(self.chemin("xvfb.log"), "w"))
+            pass_fds=[ecriture], stdout=subprocess.DEVNULL, stderr=self.ouvrir("xvfb.log"))
         os.close(ecriture)
         with os.fdopen(lecture) as f:
             numero = f.readline().strip()
@@ -110,10 +113,13 @@ class Compositeur:
              "--use-pixman", "--width=%d" % LARGEUR, "--height=%d" % HAUTEUR,
              "--scale=%d" % self.echelle, "--debug", "--config=" + self.chemin("weston.ini")],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=open(self.chemin("weston.log"), "w"))
+            stderr=self.ouvrir("weston.log"))
         # Ready once its shell has drawn the background: then a window is
         # mapped, placed and given the focus like on any desktop.
-        attendre(lambda: self._pret(), 20, "weston : " + self.journal("weston.log"))
+        try:
+            attendre(self._pret, 20, "weston")
+        except ErreurCompositeur as e:
+            raise ErreurCompositeur("%s : %s" % (e, self.journal("weston.log"))) from None
         # weston follows the X pointer from the moment it enters its window:
         # out into the margin, so that the first move brings it in. The keys
         # go to its window wherever the pointer is.
@@ -127,6 +133,10 @@ class Compositeur:
             return False
         return "background for output" in self.scene()
 
+    def ouvrir(self, nom):
+        self.journaux.append(open(self.chemin(nom), "w"))
+        return self.journaux[-1]
+
     def arreter(self):
         for p in (self.weston, self.xvfb):
             if p and p.poll() is None:
@@ -136,6 +146,8 @@ class Compositeur:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        for f in self.journaux:
+            f.close()
         if os.environ.get("TIRLOU_GARDER_JOURNAUX"):
             print("journaux de weston :", self.dossier, file=sys.stderr)
         else:
