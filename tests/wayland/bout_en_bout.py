@@ -7,9 +7,10 @@ reads it, driven with real keys and clicks through the compositor.
 Run inside a session bus of its own (dbus-run-session). Checks, against what
 tirlou-dump prints of the same files: the title and the app id the
 compositor holds, the tree, a sheet, a listing, F1's dialog and the help
-box over the window, a file dropped from another program, and a click on
-the maximise button of the title bar, after which the program is alive,
-answers a key and shows every control whole; back to its own size after.
+box with the window as their parent (each maximised from its title bar, then
+closed), a file dropped from another program, and a click on the maximise
+button of the title bar, after which the program is alive, answers keys and
+shows every control whole, where it was; back to its own size after.
 With TIRLOU_CAPTURES=FOLDER, the screenshots of docs/ are written there.
 """
 
@@ -60,12 +61,12 @@ class Dump:
 
     def arbre(self, fichier, vue=0):
         """[(depth, text)] of every node, in the viewer's order."""
-        lignes = self(fichier, "--view", vue).splitlines()
+        lignes = self(fichier, "--view", vue).rstrip("\n").split("\n")
         return [(int(l.split("\t")[0]), l.split("\t", 2)[2]) for l in lignes]
 
     def entetes(self, fichier):
         """The version and total labels, then {index: (key, display name)}."""
-        lignes = self(fichier).splitlines()
+        lignes = self(fichier).rstrip("\n").split("\n")
         entrees = {}
         for l in lignes[2:]:
             i, cle, nom = l.split("\t", 2)
