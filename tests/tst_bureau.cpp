@@ -1,8 +1,8 @@
 // The titles the X server receives (_NET_WM_NAME, read with xprop), under
 // Xvfb on the xcb platform, set up as the viewer sets itself up: the main
 // window, the help box and the file dialog, each exactly as laid out, with
-// nothing appended; the file dialog's buttons in French; and the window's
-// fixed size as the window manager is told it.
+// nothing appended; the file dialog's buttons in French; the window's fixed
+// size as the window manager is told it, and a size imposed all the same.
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -136,6 +136,35 @@ private slots:
         QCOMPARE(drapeaux & 3u, 3u);
         QVERIFY2(!(fonctions & 0x11u), qPrintable(motif));
         QVERIFY2(!(decorations & 0x41u), qPrintable(motif));
+    }
+
+    // A size imposed from outside, as a tiling window manager sets one,
+    // with no state: taken, every control where it was, the rest in the
+    // window's blue.
+    void tailleImposeeDuDehors()
+    {
+        FrmMain f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QWidget *fond = f.centralWidget();
+        QMap<QString, QRect> places;
+        for (const QWidget *c : fond->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            places.insert(c->objectName(), c->geometry());
+        const QSize imposee = f.size() + QSize(200, 150);
+        QCOMPARE(QProcess::execute(QStringLiteral(TIRLOU_XDOTOOL),
+                                   {QStringLiteral("windowsize"), QString::number(f.winId()),
+                                    QString::number(imposee.width()),
+                                    QString::number(imposee.height())}),
+                 0);
+        QTRY_COMPARE(f.size(), imposee);
+        QCOMPARE(fond->geometry().bottomRight(), f.rect().bottomRight());
+        QMap<QString, QRect> apres;
+        for (const QWidget *c : fond->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            apres.insert(c->objectName(), c->geometry());
+        QCOMPARE(apres, places);
+        const QImage image = f.grab().toImage();
+        QCOMPARE(image.pixelColor(QPoint(f.width() - 2, f.height() - 2) * image.devicePixelRatio()),
+                 QColor(0x32, 0x96, 0xFF));
     }
 };
 
