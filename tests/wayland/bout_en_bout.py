@@ -427,11 +427,8 @@ class Essai:
             egal(fenetres[titre][1], fenetres[TITRE][0], "le parent de " + titre)
             if titre == "Mode d'emploi" and self.echelle == 1:
                 self.photo(self.union(TITRE, titre), "wayland-aide.png")
-            # Qt's title bar gives it a maximise button too.
-            self.maximiser(titre)
             self.touches("Escape")
             attendre(lambda: not self.surface(titre), 10, titre + " fermée")
-            self.vivant()
 
         # A file dropped from another program, through the compositor.
         self.etape("dépôt")
@@ -524,6 +521,20 @@ class Essai:
                  "la fenêtre à sa taille")
         self.vivant()
         attendre(lambda: lecteur.montres() == places, 10, "les contrôles à leur place")
+
+        # Qt's title bar gives the dialogs a maximise button too.
+        self.etape("dialogues maximisés")
+        for touches, titre in ((["F1"], "Choisissez un fichier WZK..."),
+                               (["alt+a"], "Mode d'emploi")):
+            self.activer()
+            arbre.queryComponent().grabFocus()
+            attendre(lambda: "focused" in lecteur.etats(arbre), 10, "l'arbre")
+            self.touches(*touches)
+            attendre(lambda: self.surface(titre), 10, "la fenêtre " + titre)
+            self.maximiser(titre)
+            self.touches("Escape")
+            attendre(lambda: not self.surface(titre), 10, titre + " fermée")
+            self.vivant()
         verifier(not protocole.cherche(r"wl_display@\d+\.error"), self.fin_journal())
 
     def maximiser(self, titre):
