@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -45,6 +46,9 @@ bool FinsCrlf(QByteArrayView s);
 // size costs one buffer.
 class SortieUtf8 {
 public:
+    // What is handed on at once, at least: Vider() waits for this much.
+    static constexpr qsizetype kBloc = 1 << 20;
+
     explicit SortieUtf8(Ecriture ecrire) : ecrire_(std::move(ecrire))
     {
         o_.resize(kBloc + kBloc / 4);
@@ -67,7 +71,7 @@ public:
     {
         if (o_.data() + o_.size() - p_ < n) {
             const qsizetype fait = p_ - o_.data();
-            o_.resize(std::max(o_.size() * 2, fait + n + 4096));
+            o_.resize(size_t(std::max(qsizetype(o_.size()) * 2, fait + n + 4096)));
             p_ = o_.data() + fait;
         }
         char *d = p_;
@@ -213,9 +217,11 @@ private:
         }
     }
 
-    static constexpr qsizetype kBloc = 1 << 20;
     const Ecriture ecrire_;
-    QByteArray o_;
+    // Exactly the room made, no more (a QByteArray would round it up): a
+    // write past what was asked for leaves the allocation, where the
+    // address checker sees it.
+    std::vector<char> o_;
     char *p_ = nullptr;
     bool premier_ = true;
     bool ligne_ = false;

@@ -125,13 +125,12 @@ QJsonObject Json(const Collection &c, const RapportLecture &r)
     return d.object();
 }
 
-// One entry under the title "Galopin", read back from its file as a
+// One entry under the title `titre`, read back from its file as a
 // collection is.
-Collection UneEntree(const Generique &g)
+Collection UneEntree(const Generique &g, const QByteArray &titre = "Galopin")
 {
     Collection c;
-    if (LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {g}),
-                       SansProgression())
+    if (LireCollection(c, Fichier(3, Variant::Date(37000), {{titre, {}}}, {g}), SansProgression())
             .Cause
         != Arret::Aucun)
         qWarning("the entry does not read back");
@@ -193,6 +192,75 @@ QString GroupeDe(const Collection &c, int vue, const QString &cle)
     return n >= 0 && a[n].Parent >= 0 ? a[a[n].Parent].Text : QString();
 }
 
+// The text columns of the CSV that hold a text of the file, each with the
+// place of that text in a record and in the JSON of an entry.
+struct ColonneTexte {
+    const char16_t *nom;
+    TexteEmprunte Generique::*champ = nullptr;
+    TexteEmprunte CreditsEmission::*credit = nullptr;
+    TexteEmprunte AuteursGenerique::*auteur = nullptr;
+};
+
+const QList<ColonneTexte> &ColonnesTexte()
+{
+    static const QList<ColonneTexte> colonnes = {
+        {u"NomFichier", &Generique::NomFichier},
+        {u"DateFiche"}, // a text variant
+        {u"Titre"}, // the show title's name
+        {u"Intitule", &Generique::Intitule},
+        {u"Paroles", &Generique::Paroles},
+        {u"Complement", &Generique::Complement},
+        {u"NomOriginal", nullptr, &CreditsEmission::NomOriginal},
+        {u"Origine", nullptr, &CreditsEmission::Origine},
+        {u"Interpretes", nullptr, nullptr, &AuteursGenerique::Interpretes},
+        {u"Parolier", nullptr, nullptr, &AuteursGenerique::Parolier},
+        {u"Compositeur", nullptr, nullptr, &AuteursGenerique::Compositeur},
+        {u"Editeur", nullptr, nullptr, &AuteursGenerique::Editeur},
+    };
+    return colonnes;
+}
+
+// An entry whose text of column `colonne` is `octets`, read back.
+Collection AvecTexte(const QString &colonne, const QByteArray &octets)
+{
+    Generique g;
+    g.NomFichier = "cle";
+    g.IndexTitre = 1;
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    QByteArray titre = "Galopin";
+    for (const ColonneTexte &c : ColonnesTexte()) {
+        if (colonne != S(c.nom))
+            continue;
+        if (c.champ)
+            g.*c.champ = octets;
+        else if (c.credit)
+            g.Credits.*c.credit = octets;
+        else if (c.auteur)
+            g.Auteurs.*c.auteur = octets;
+        else if (colonne == u"Titre")
+            titre = octets;
+        else {
+            g.DateFiche.Type = VarTexte;
+            g.DateFiche.Texte = octets;
+        }
+    }
+    return UneEntree(g, titre);
+}
+
+// The text of column `colonne` in the JSON of an entry.
+QJsonValue TexteJson(const QJsonObject &g, const QString &colonne)
+{
+    if (colonne == u"DateFiche")
+        return g[u"DateFiche"][u"valeur"];
+    if (colonne == u"Titre")
+        return g[u"IndexTitre"][u"texte"];
+    if (colonne == u"NomOriginal" || colonne == u"Origine")
+        return g[u"Credits"][colonne];
+    if (g.contains(colonne))
+        return g[colonne];
+    return g[u"Auteurs"][colonne];
+}
+
 } // namespace
 
 class TestExportation : public QObject {
@@ -205,6 +273,11 @@ private slots:
     void allerRetour();
     void toutOctet();
     void csvComplet();
+    void exempleCrlf();
+    void csvTexte_data();
+    void csvTexte();
+    void date_data();
+    void date();
     void annee_data();
     void annee();
     void autresChaines_data();
@@ -228,6 +301,20 @@ void TestExportation::paroles_data()
     QTest::newRow("CR at the end") << QByteArray("a\r\nb\r") << S(u"a\r\nb\r") << false;
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << S(u"a\r\r\nb") << false;
     QTest::newRow("accents") << QByteArray("\xC9t\xE9\r\n\x9C") << S(u"Été\nœ") << true;
+    // Counted eight bytes at a time: a pair across two words, a CR ending a
+    // word before a byte that is no LF.
+    QTest::newRow("CR LF across bytes 7 and 8")
+        << QByteArray("couplet\r\nrefrain") << S(u"couplet\nrefrain") << true;
+    QTest::newRow("CR at byte 7, LF at byte 9")
+        << QByteArray("couplet\rx\nrefrain") << S(u"couplet\rx\nrefrain") << false;
+    for (int p = 0; p < 23; ++p) {
+        QByteArray octets(24, 'a');
+        octets[p] = '\r';
+        octets[p + 1] = '\n';
+        QString texte(23, u'a');
+        texte[p] = u'\n';
+        QTest::addRow("24 bytes, CR LF at byte %d", p) << octets << texte << true;
+    }
 }
 
 void TestExportation::paroles()
@@ -496,6 +583,116 @@ void TestExportation::typeEmission()
     const QJsonValue json = Json(c, {})[u"generiques"][0][u"Credits"][u"TypeEmission"][u"texte"];
     QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
     QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
+}
+
+// The sample's lyrics all end their lines with CR LF: every entry says so.
+void TestExportation::exempleCrlf()
+{
+    Collection c;
+    QCOMPARE(ChargerFichier(c, QStringLiteral(TIRLOU_EXEMPLE), SansProgression()).Cause,
+             Arret::Aucun);
+    QVERIFY(c.Generiques.Stockes() > 0);
+    const QJsonArray generiques = Json(c, {})[u"generiques"].toArray();
+    QCOMPARE(generiques.size(), c.Generiques.Stockes());
+    for (qsizetype i = 0; i < generiques.size(); ++i)
+        QVERIFY2(generiques[i][u"ParolesCrlf"].toBool(), qPrintable(QString::number(i)));
+    const QList<QStringList> csv = CellulesCsv(QString::fromUtf8(ExporterCsv(c)));
+    const qsizetype colonne = csv.value(0).indexOf(S(u"ParolesCrlf"));
+    QVERIFY(colonne >= 0);
+    QCOMPARE(csv.size(), c.Generiques.Stockes() + 1);
+    for (qsizetype i = 1; i < csv.size(); ++i)
+        QVERIFY2(csv[i].value(colonne) == u"1", qPrintable(QString::number(i - 1)));
+}
+
+void TestExportation::csvTexte_data()
+{
+    QTest::addColumn<QString>("colonne");
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("cellule"); // as written, quotes and all
+
+    for (const ColonneTexte &c : ColonnesTexte()) {
+        const QString nom = S(c.nom);
+        const bool paroles = nom == u"Paroles";
+        const auto ligne = [&](const char *cas, const QByteArray &octets, const QString &cellule) {
+            QTest::addRow("%s: %s", qPrintable(nom), cas) << nom << octets << cellule;
+        };
+        ligne("plain", "la la", S(u"la la"));
+        ligne("accents", "\xC9t\xE9", S(u"Été"));
+        ligne("a comma", "a,b", S(u"\"a,b\""));
+        ligne("quotes", "le \"grand\"", S(u"\"le \"\"grand\"\"\""));
+        ligne("a lone LF", "a\nb", S(u"\"a\nb\""));
+        ligne("a lone CR", "a\rb", S(u"\"a\rb\""));
+        ligne("CR LF", "a\r\nb", paroles ? S(u"\"a\nb\"") : S(u"\"a\r\nb\""));
+    }
+}
+
+// A text of the file in each text column of the CSV: quoted where a comma,
+// a quote or a line end would break the row, and the same text in the JSON.
+void TestExportation::csvTexte()
+{
+    QFETCH(QString, colonne);
+    QFETCH(QByteArray, octets);
+    QFETCH(QString, cellule);
+    const Collection c = AvecTexte(colonne, octets);
+    const QMap<QString, QString> ligne = LigneCsv(c);
+    QCOMPARE(ligne.value(colonne), cellule);
+    const QJsonObject g = Json(c, {})[u"generiques"][0].toObject();
+    const QString texte = colonne == u"Paroles" ? ExporterParoles(octets).Texte
+                                                : Decoder1252(octets);
+    QCOMPARE(TexteJson(g, colonne).toString(), texte);
+}
+
+void TestExportation::date_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("jours");
+    QTest::addColumn<QJsonValue>("json");
+    QTest::addColumn<QString>("csv");
+
+    const auto date = [](const char *nom, double jours, const char16_t *iso) {
+        QTest::newRow(nom) << int(VarDate) << jours << QJsonValue(S(iso)) << S(iso);
+    };
+    date("day 0", 0, u"1899-12-30");
+    date("noon", 36526.5, u"2000-01-01T12:00:00");
+    date("one millisecond", 36526 + 1 / 86400000.0, u"2000-01-01T00:00:00.001");
+    date("0.99999999 day", 36526.99999999, u"2000-01-01T23:59:59.999");
+    // Rounded to the millisecond, these are midnight: they stay in their day.
+    date("0.4 ms before midnight", 36526.9999999954, u"2000-01-01T23:59:59.999");
+    date("0.1 ms before midnight", 36526 + (86400000 - 0.1) / 86400000.0,
+         u"2000-01-01T23:59:59.999");
+    date("before day 0: the fraction is the time", -1.5, u"1899-12-29T12:00:00");
+    date("before day 0, 0.4 ms before midnight", -0.9999999954, u"1899-12-30T23:59:59.999");
+    date("31 December 9999", 2958465.25, u"9999-12-31T06:00:00");
+    date("1 January 100", -657434, u"0100-01-01");
+    QTest::newRow("past the year 9999: the day count")
+        << int(VarDate) << 2958466.0 << QJsonValue(2958466) << S(u"2958466");
+    QTest::newRow("before the year 100")
+        << int(VarDate) << -657435.5 << QJsonValue(-657435.5) << S(u"-657435.5");
+    QTest::newRow("infinite") << int(VarDate) << qInf() << QJsonValue(QJsonValue::Null)
+                              << QString();
+    QTest::newRow("undefined") << int(VarDate) << qQNaN() << QJsonValue(QJsonValue::Null)
+                               << QString();
+    QTest::newRow("empty") << int(VarVide) << 0.0 << QJsonValue(QJsonValue::Null) << QString();
+    QTest::newRow("null") << int(VarNull) << 0.0 << QJsonValue(QJsonValue::Null) << QString();
+    QTest::newRow("16-bit integer") << int(VarEntier16) << -5.0 << QJsonValue(-5) << S(u"-5");
+    QTest::newRow("real") << int(VarReel64) << 0.25 << QJsonValue(0.25) << S(u"0.25");
+}
+
+// The sheet's date as both exports write it.
+void TestExportation::date()
+{
+    QFETCH(int, type);
+    QFETCH(double, jours);
+    QFETCH(QJsonValue, json);
+    QFETCH(QString, csv);
+    Generique g;
+    g.NomFichier = "cle";
+    g.DateFiche.Type = quint16(type);
+    g.DateFiche.Nombre = jours;
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    const Collection c = UneEntree(g);
+    QCOMPARE(Json(c, {})[u"generiques"][0][u"DateFiche"][u"valeur"], json);
+    QCOMPARE(LigneCsv(c)[S(u"DateFiche")], csv);
 }
 
 QTEST_APPLESS_MAIN(TestExportation)
