@@ -46,6 +46,18 @@ protected:
 
 QAccessibleInterface *Iface(QObject *o) { return QAccessible::queryAccessibleInterface(o); }
 
+// Shown and active, so that its widgets can have the keys (on Wayland the
+// compositor activates it, a moment after it is shown).
+bool Montrer(QWidget &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    if (QGuiApplication::platformName() != u"wayland")
+        w.activateWindow();
+    return QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }, 10000);
+}
+
 } // namespace
 
 class TestAccessibilite : public QObject {
@@ -280,10 +292,9 @@ void TestAccessibilite::focusDesLignes()
         modele.appendRow(new QStandardItem(QString::fromLatin1(t)));
     modele.item(2)->appendRow(new QStandardItem(S(u"dedans")));
     vue->setModel(&modele);
-    fenetre.show();
-    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    QVERIFY(Montrer(fenetre));
     boite->setFocus();
-    QVERIFY(boite->hasFocus());
+    QTRY_VERIFY(boite->hasFocus());
 
     // WHEN the program makes a row current (a search selects a node)
     vue->setCurrentIndex(modele.index(1, 0));
@@ -299,7 +310,7 @@ void TestAccessibilite::focusDesLignes()
 
     // WHEN the tree gets the keys
     vue->setFocus();
-    QVERIFY(vue->hasFocus());
+    QTRY_VERIFY(vue->hasFocus());
 
     // THEN its rows' focus is told as it is, and its own focus as the focus
     // of its current line
@@ -340,9 +351,9 @@ void TestAccessibilite::caretSansClavierEcarte()
     auto *autre = new QPlainTextEdit(&fenetre);
     fiche->setGeometry(0, 0, 200, 200);
     autre->setGeometry(200, 0, 200, 200);
-    fenetre.show();
-    QVERIFY(QTest::qWaitForWindowActive(&fenetre));
+    QVERIFY(Montrer(fenetre));
     autre->setFocus();
+    QTRY_VERIFY(autre->hasFocus());
     fiche->setPlainText(S(u"Première ligne\nDeuxième ligne"));
 
     // THEN its caret moves are not told (the screen reader would move its
@@ -352,7 +363,7 @@ void TestAccessibilite::caretSansClavierEcarte()
     QAccessibleTextSelectionEvent choix(fiche, 0, 3);
     QCOMPARE(Trier(choix, 0).sort, Devenir::Ecarte);
     fiche->setFocus();
-    QVERIFY(fiche->hasFocus());
+    QTRY_VERIFY(fiche->hasFocus());
     QAccessibleTextCursorEvent apres(fiche, 0);
     QCOMPARE(Trier(apres, 0).sort, Devenir::Transmis);
 }
