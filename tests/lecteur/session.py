@@ -156,13 +156,17 @@ class Session:
     def arreter(self):
         for p in reversed(self.processus):
             if p.poll() is None:
+                # The screen reader's own shutdown can hang without a
+                # desktop; its debug file is written line by line, so
+                # nothing is lost when it is killed.
+                orca = p.args[1:2] == [os.path.join(ICI, "lanceur_orca.py")]
                 try:
-                    os.killpg(p.pid, signal.SIGTERM)
+                    os.killpg(p.pid, signal.SIGKILL if orca else signal.SIGTERM)
                 except ProcessLookupError:
                     pass
         for p in reversed(self.processus):
             try:
-                p.wait(timeout=10)
+                p.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 try:
                     os.killpg(p.pid, signal.SIGKILL)
