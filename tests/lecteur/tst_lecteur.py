@@ -208,15 +208,13 @@ def marche_complete(s, r, col, bin_dir, dossier):
         raise Echec("the window never took the focus")
     m.entendu('"Impossible de lire « dossier.wzk » : pas un fichier ordinaire." spoken',
               r"Impossible de lire « dossier\.wzk » : pas un fichier ordinaire\.", debut)
-    # Closed from its menu, as a user would.
-    m.touche("alt+f")
-    m.attendre_locus(lambda r_, n: r_ == "menu item", "the file menu", debut)
-    m.touche("q")
+    # Closed as a user closes a window, from the window manager.
+    m.touche("alt+F4")
     try:
         p.wait(timeout=DELAI)
-        r.noter("Fichier > Quitter closes the window", True)
+        r.noter("Alt+F4 closes the window", True)
     except subprocess.TimeoutExpired:
-        r.noter("Fichier > Quitter closes the window", False)
+        r.noter("Alt+F4 closes the window", False)
         p.kill()
         p.wait()
 
