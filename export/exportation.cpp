@@ -2,97 +2,12 @@
 
 #include <cmath>
 
+#include "export/champs.h"
 #include "model/cp1252.h"
 
 namespace tirlou {
 
 namespace {
-
-template <std::size_t N> const QString *Dans(const std::array<QString, N> &noms, int i)
-{
-    return i >= 0 && i < int(N) ? &noms[i] : nullptr;
-}
-
-const QString *NomEtat(int etat)
-{
-    static const QString kNouveau = QStringLiteral(u"Nouveauté");
-    static const QString kCorrige = QStringLiteral("Correction");
-    return etat == 1 ? &kNouveau : etat == 2 ? &kCorrige : nullptr;
-}
-
-const QString *NomTypeEmission(int type)
-{
-    static const std::array<QString, 3> kTypes = {
-        QStringLiteral(u"Dessin Animé"), QStringLiteral(u"Émission"), QStringLiteral(u"Série")};
-    return Dans(kTypes, type);
-}
-
-const QString *NomLettre(int lettre)
-{
-    static const std::array<QString, 26> kLettres = [] {
-        std::array<QString, 26> l;
-        for (int i = 0; i < 26; ++i)
-            l[i] = QString(QChar(u'A' + i));
-        return l;
-    }();
-    return Dans(kLettres, lettre);
-}
-
-// The further channels' names, each given to `f`: v names NomsChaines(v + 1);
-// the single 255 (or an empty list) is none, and a value naming no channel
-// is left out.
-template <class F> void AutresChaines(const QByteArray &autres, F f)
-{
-    if (autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255))
-        return;
-    for (char v : autres)
-        if (const QString *nom = Dans(NomsChaines, quint8(v) + 1))
-            f(*nom);
-}
-
-// The show title an entry belongs to: IndexTitre counts from 1, 0 is none.
-const TexteEmprunte *TitreDe(const Collection &c, int indexTitre)
-{
-    if (indexTitre < 1 || indexTitre - 1 >= c.Titres.Stockes())
-        return nullptr;
-    return &c.Titres[indexTitre - 1].Nom;
-}
-
-// A date as ISO 8601: the day alone, or with its time when it has one.
-std::optional<QByteArray> DateIso(const Variant &v)
-{
-    const auto jour = JourDe(v);
-    if (!jour)
-        return std::nullopt;
-    char s[32];
-    const auto chiffres = [](char *d, int v, int n) {
-        for (int k = n - 1; k >= 0; --k, v /= 10)
-            d[k] = char('0' + v % 10);
-    };
-    chiffres(s, jour->year(), 4);
-    s[4] = '-';
-    chiffres(s + 5, jour->month(), 2);
-    s[7] = '-';
-    chiffres(s + 8, jour->day(), 2);
-    int n = 10;
-    const double fraction = std::fabs(v.Nombre - std::trunc(v.Nombre));
-    const qint64 ms = std::min<qint64>(std::llround(fraction * 86400000.0), 86399999);
-    if (ms != 0) {
-        s[n++] = 'T';
-        chiffres(s + n, int(ms / 3600000), 2);
-        s[n + 2] = ':';
-        chiffres(s + n + 3, int(ms / 60000 % 60), 2);
-        s[n + 5] = ':';
-        chiffres(s + n + 6, int(ms / 1000 % 60), 2);
-        n += 8;
-        if (ms % 1000 != 0) {
-            s[n++] = '.';
-            chiffres(s + n, int(ms % 1000), 3);
-            n += 3;
-        }
-    }
-    return QByteArray(s, n);
-}
 
 // What a variant holds: a date as ISO 8601 where it is one, a text, or its
 // number; null for the empty and null kinds.
@@ -206,9 +121,9 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Fermer(']');
     o.Cle("noms");
     o.Ouvrir('[');
-    AutresChaines(cr.AutresChaines, [&](const QString &nom) {
+    AutresChaines(cr.AutresChaines, [&](int chaine) {
         o.Element();
-        o.Nom(&nom);
+        o.Nom(&NomsChaines[chaine]);
     });
     o.Fermer(']');
     o.Fermer('}');
@@ -230,7 +145,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Ouvrir('{');
     EntierJson(o, "numero", g.IndexTitre);
     o.Cle("texte");
-    if (const TexteEmprunte *titre = TitreDe(c, g.IndexTitre))
+    if (const TexteEmprunte *titre = TitreDe(c, g))
         o.Texte(*titre);
     else
         o.Brut("null");
@@ -413,7 +328,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
         o.ChampEntier(g.IndexTitre);
-        const TexteEmprunte *titre = TitreDe(c, g.IndexTitre);
+        const TexteEmprunte *titre = TitreDe(c, g);
         o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
         o.ChampCsv(g.Intitule);
         o.ChampCsv(g.Paroles, crlf);
@@ -438,8 +353,8 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
                      + QString::number(quint8(v));
         o.ChampNom(liste);
         liste.clear();
-        AutresChaines(cr.AutresChaines, [&](const QString &nom) {
-            liste += (liste.isEmpty() ? QString() : QStringLiteral(", ")) + nom;
+        AutresChaines(cr.AutresChaines, [&](int chaine) {
+            liste += (liste.isEmpty() ? QString() : QStringLiteral(", ")) + NomsChaines[chaine];
         });
         o.ChampNom(liste);
         o.ChampCsv(cr.Origine);

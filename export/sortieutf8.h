@@ -28,9 +28,11 @@ struct Traduction {
 struct Tables {
     Traduction json[256];
     Traduction csv[256];
+    Traduction utf8[256]; // plain, for the database
     // The same, writing nothing for CR: lyrics whose line ends are all CR LF.
     Traduction jsonSansCr[256];
     Traduction csvSansCr[256];
+    Traduction utf8SansCr[256];
 };
 const Tables &LesTables();
 
