@@ -27,6 +27,7 @@
 
 #include "bench/mesure.h"
 #include "bench/synthese.h"
+#include "export/basesqlite.h"
 #include "export/exportation.h"
 #include "model/lecture.h"
 #include "search/recherche.h"
@@ -67,6 +68,61 @@ int Memoire(const QString &chemin)
     ChargerFichier(c, chemin, SansProgression());
     std::printf("%ld\n", banc::Kio("VmHWM:") - avant);
     return c.DernierGenerique() >= 0 ? 0 : 1;
+}
+
+// The database export, full-text index included, against what a user
+// reaches by hand: the CSV export imported by the sqlite3 shell and the
+// same full-text index built there in SQL. Both write to a file of the
+// same folder; the CSV is written beforehand, outside the timing.
+void BaseSqlite(const Collection &c, const RapportLecture &lu, const QTemporaryDir &dossier,
+                int repetitions)
+{
+    const QString csv = dossier.filePath(QStringLiteral("chansons.csv"));
+    {
+        QFile f(csv);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        ExporterCsv(c, [&](QByteArrayView bloc) { f.write(bloc.data(), bloc.size()); });
+    }
+    const QString base = dossier.filePath(QStringLiteral("collection.db"));
+    const QString aLaMain = dossier.filePath(QStringLiteral("import.db"));
+    const auto effacer = [&] {
+        QFile::remove(base);
+        QFile::remove(aLaMain);
+    };
+    QString erreur;
+    const double nous = Secondes([&] { erreur = ExporterSqlite(c, lu, QFile::encodeName(base)); },
+                                 repetitions, effacer);
+    if (!erreur.isEmpty()) {
+        std::printf("export SQLite: %s\n", qPrintable(erreur));
+        return;
+    }
+    const qint64 octets = QFileInfo(base).size();
+    const QByteArray script =
+        ".import --csv " + QFile::encodeName(csv)
+        + " generiques\n"
+          "CREATE VIRTUAL TABLE recherche USING fts5(Intitule, Paroles, content = 'generiques', "
+          "content_rowid = 'rowid', tokenize = 'unicode61 remove_diacritics 2');\n"
+          "INSERT INTO recherche (recherche) VALUES ('rebuild');\n";
+    int code = 0;
+    const double shell = Secondes(
+        [&] {
+            QProcess p;
+            p.start(QStringLiteral("sqlite3"), {aLaMain});
+            p.write(script);
+            p.closeWriteChannel();
+            p.waitForFinished(-1);
+            code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        },
+        repetitions, effacer);
+    if (code != 0) {
+        std::printf("sqlite3 .import: exit %d\n", code);
+        return;
+    }
+    Ligne("export SQLite (full-text index included)", nous);
+    Ligne("sqlite3 .import of the CSV + FTS5 in SQL", shell);
+    std::printf("%-44s %9.2f     (target <= 1), %.1f MB written\n\n", "export SQLite / by hand",
+                nous / shell, double(octets) / 1e6);
 }
 
 int Mesurer(const QString &chemin, int repetitions, const QString &programme)
@@ -216,6 +272,7 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
         std::printf("%-44s %9.2f     %.1f MB written\n\n", "export CSV / load", csv / charge,
                     double(taille) / 1e6);
     }
+    BaseSqlite(c, lu, dossier, repetitions);
 
     QProcess enfant;
     enfant.start(programme, {QStringLiteral("--memoire"), chemin});

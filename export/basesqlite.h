@@ -24,8 +24,8 @@ inline constexpr int VersionSchemaSqlite = 1;
 // any bytes). Returns the reason it could not, in French, or an empty text.
 QString ExporterSqlite(const Collection &c, const RapportLecture &r, const QByteArray &chemin);
 
-// The temporary file an export is writing at this moment, or null: a signal
-// handler may remove it (reading it is safe there).
-const char *BaseEnCours();
+// Removes the temporary files an export is writing at this moment, if any:
+// for a signal handler, where it is safe to call.
+void EffacerBasesEnCours();
 
 } // namespace tirlou

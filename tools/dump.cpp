@@ -176,8 +176,7 @@ void Arborescence(const Arbre &arbre)
 // signal would have ended it.
 void Interrompu(int signal)
 {
-    if (const char *base = BaseEnCours())
-        ::unlink(base);
+    EffacerBasesEnCours();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
@@ -220,8 +219,11 @@ QString Lire(const QCommandLineParser &lecteur, const Options &op, Demande &d)
     };
     int actions = 0;
     const std::pair<const QCommandLineOption *, Action> parActions[] = {
-        {&op.fiche, Action::Fiche},  {&op.recherche, Action::Recherche}, {&op.vue, Action::Arbre},
-        {&op.infos, Action::Infos}, {&op.format, Action::Export}};
+        {&op.fiche, Action::Fiche},
+        {&op.recherche, Action::Recherche},
+        {&op.vue, Action::Arbre},
+        {&op.infos, Action::Infos},
+        {&op.format, Action::Export}};
     for (const auto &[o, a] : parActions) {
         if (!lecteur.isSet(*o))
             continue;
