@@ -4,7 +4,10 @@
 #include <cerrno>
 #include <thread>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,17 +139,41 @@ bool Synchroniser(const QByteArray &chemin, int drapeaux)
     return ::close(fd) == 0 && ok;
 }
 
+// The signals that end a program, held while a temporary file is created
+// and named for the handler that would remove it.
+class SignauxRetenus {
+public:
+    SignauxRetenus()
+    {
+        sigset_t s;
+        sigemptyset(&s);
+        for (int n : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&s, n);
+        pthread_sigmask(SIG_BLOCK, &s, &avant_);
+    }
+    ~SignauxRetenus() { pthread_sigmask(SIG_SETMASK, &avant_, nullptr); }
+    SignauxRetenus(const SignauxRetenus &) = delete;
+    SignauxRetenus &operator=(const SignauxRetenus &) = delete;
+
+private:
+    sigset_t avant_;
+};
+
 // A new empty file at `modele` (its last six characters XXXXXX made unique),
-// with the permissions of a file created as any other.
-bool Creer(QByteArray &modele)
+// with the permissions of a file created as any other, named in `nom` for
+// EffacerBasesEnCours().
+bool Creer(QByteArray &modele, std::atomic<const char *> &nom)
 {
+    const SignauxRetenus retenus;
     const int fd = ::mkstemp(modele.data());
     if (fd < 0)
         return false;
     const mode_t masque = ::umask(0);
     ::umask(masque);
     ::fchmod(fd, 0666 & ~masque);
-    return ::close(fd) == 0;
+    nom.store(modele.constData());
+    ::close(fd);
+    return true;
 }
 
 } // namespace
@@ -175,14 +202,11 @@ QString ExporterSqlite(const Collection &c, const RapportLecture &r, const QByte
     const QByteArray nom = "/." + chemin.mid(chemin.lastIndexOf('/') + 1);
     QByteArray base = dossier + nom + ".XXXXXX";
     QByteArray textes = dossier + nom + "-textes.XXXXXX";
-    if (!Creer(base))
+    if (!Creer(base, g_base))
         return echec(RaisonSysteme(errno));
-    g_base.store(base.constData());
     QString erreur;
-    if (!Creer(textes))
+    if (!Creer(textes, g_textes))
         erreur = RaisonSysteme(errno);
-    else
-        g_textes.store(textes.constData());
 
     if (erreur.isEmpty()) {
         QString erreurTextes;
