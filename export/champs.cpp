@@ -1,5 +1,6 @@
 #include "export/champs.h"
 
+#include <array>
 #include <cmath>
 
 namespace tirlou {
@@ -11,13 +12,6 @@ const QString *NomEtat(int etat)
     return etat == 1 ? &kNouveau : etat == 2 ? &kCorrige : nullptr;
 }
 
-const QString *NomTypeEmission(int type)
-{
-    static const std::array<QString, 3> kTypes = {
-        QStringLiteral(u"Dessin Animé"), QStringLiteral(u"Émission"), QStringLiteral(u"Série")};
-    return Dans(kTypes, type);
-}
-
 const QString *NomLettre(int lettre)
 {
     static const std::array<QString, 26> kLettres = [] {
@@ -26,7 +20,7 @@ const QString *NomLettre(int lettre)
             l[i] = QString(QChar(u'A' + i));
         return l;
     }();
-    return Dans(kLettres, lettre);
+    return lettre >= 0 && lettre < 26 ? &kLettres[lettre] : nullptr;
 }
 
 std::optional<int> IndexTitreExporte(const Generique &g)
@@ -78,6 +72,17 @@ std::optional<QByteArray> DateIso(const Variant &v)
         }
     }
     return QByteArray(s, n);
+}
+
+Valeur ValeurDe(const Variant &v)
+{
+    if (v.Type == VarVide || v.Type == VarNull)
+        return {};
+    if (v.Type == VarTexte)
+        return {Valeur::Texte, {}};
+    if (auto iso = DateIso(v))
+        return {Valeur::Date, std::move(*iso)};
+    return {std::isfinite(v.Nombre) ? Valeur::Nombre : Valeur::Rien, {}};
 }
 
 } // namespace tirlou

@@ -1,9 +1,9 @@
-// What the exports make of a record's numbers: the names the program gives
-// them, the show title an entry belongs to, a date as ISO 8601. JSON, CSV
-// and the database all take them from here, so that they agree.
+// What the exports make of a record's values, beside the names of
+// model/etiquettes.h: the state and letter names, the show title and the
+// volume an entry belongs to, a date as ISO 8601. JSON, CSV and the
+// database all take them from here, so that they agree.
 #pragma once
 
-#include <array>
 #include <optional>
 
 #include <QByteArray>
@@ -13,27 +13,10 @@
 
 namespace tirlou {
 
-template <std::size_t N> const QString *Dans(const std::array<QString, N> &noms, int i)
-{
-    return i >= 0 && i < int(N) ? &noms[i] : nullptr;
-}
-
-// Null when the number names nothing.
+// Null when the number names nothing. The names of genres, channels and
+// kinds of show are those of model/etiquettes.h.
 const QString *NomEtat(int etat);
-const QString *NomTypeEmission(int type);
 const QString *NomLettre(int lettre);
-
-// The further channels' numbers in the channel table, each given to `f`: v
-// names NomsChaines(v + 1); the single 255 (or an empty list) is none, and
-// a value naming no channel is left out.
-template <class F> void AutresChaines(QByteArrayView autres, F f)
-{
-    if (autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255))
-        return;
-    for (char v : autres)
-        if (quint8(v) + 1 < int(NomsChaines.size()))
-            f(quint8(v) + 1);
-}
 
 // The show title an entry belongs to, by its index from 0 (IndexTitre counts
 // from 1, 0 being none); nothing when it names none.
@@ -48,5 +31,14 @@ std::optional<int> VolumeExporte(const Generique &g);
 // A date as ISO 8601: the day alone, or with its time when it has one;
 // nothing when the variant holds no date of the years 100 to 9999.
 std::optional<QByteArray> DateIso(const Variant &v);
+
+// What a variant holds, as every export writes it: a date as ISO 8601 where
+// it is one (in `iso`), its text (`Texte`), its number (`Nombre`), or nothing
+// for the empty and null kinds and a number that is not finite.
+struct Valeur {
+    enum Sorte { Rien, Texte, Date, Nombre } sorte = Rien;
+    QByteArray iso;
+};
+Valeur ValeurDe(const Variant &v);
 
 } // namespace tirlou

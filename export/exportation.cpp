@@ -4,30 +4,39 @@
 
 #include "export/champs.h"
 #include "model/cp1252.h"
+#include "model/etiquettes.h"
 
 namespace tirlou {
 
 namespace {
 
-// What a variant holds: a date as ISO 8601 where it is one, a text, or its
-// number; null for the empty and null kinds.
 void ValeurJson(SortieUtf8 &o, const Variant &v)
 {
-    switch (v.Type) {
-    case VarVide:
-    case VarNull: o.Brut("null"); return;
-    case VarTexte: o.Texte(v.Texte); return;
-    case VarDate:
-        if (const auto iso = DateIso(v)) {
-            o.Car('"');
-            o.Octets(*iso);
-            o.Car('"');
-            return;
-        }
-        break;
-    default: break;
+    const Valeur valeur = ValeurDe(v);
+    switch (valeur.sorte) {
+    case Valeur::Rien: o.Brut("null"); return;
+    case Valeur::Texte: o.Texte(v.Texte); return;
+    case Valeur::Date:
+        o.Car('"');
+        o.Octets(valeur.iso);
+        o.Car('"');
+        return;
+    case Valeur::Nombre: o.Reel(v.Nombre); return;
     }
-    o.Reel(v.Nombre);
+}
+
+void ValeurCsv(SortieUtf8 &o, const Variant &v)
+{
+    const Valeur valeur = ValeurDe(v);
+    switch (valeur.sorte) {
+    case Valeur::Rien: o.Separer(); return;
+    case Valeur::Texte: o.ChampCsv(v.Texte); return;
+    case Valeur::Date: o.ChampCsv(valeur.iso); return;
+    case Valeur::Nombre:
+        o.Separer();
+        o.Reel(v.Nombre);
+        return;
+    }
 }
 
 void VariantJson(SortieUtf8 &o, const Variant &v)
@@ -85,7 +94,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     VariantJson(o, g.DateFiche);
     TexteJson(o, "Divers1", g.Divers1);
     Nomme(o, "Lettre", g.Lettre, NomLettre(g.Lettre));
-    Nomme(o, "Genre", g.Genre, Dans(NomsGenres, g.Genre));
+    Nomme(o, "Genre", g.Genre, NomGenre(g.Genre));
     Nomme(o, "Etat", g.Etat, NomEtat(g.Etat));
     TexteJson(o, "Intitule", g.Intitule);
     const bool crlf = FinsCrlf(g.Paroles);
@@ -105,11 +114,11 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     EntierJson(o, "Mois", cr.Mois);
     EntierJson(o, "Annee", cr.Annee);
     o.Cle("AnneeDiffusion");
-    if (cr.Annee != 0)
-        o.Entier(cr.Annee + 1959);
+    if (const auto annee = AnneeDiffusion(cr))
+        o.Entier(*annee);
     else
         o.Brut("null");
-    Nomme(o, "NumChaine", cr.NumChaine, Dans(NomsChaines, cr.NumChaine));
+    Nomme(o, "NumChaine", cr.NumChaine, NomChaine(cr.NumChaine));
     o.Cle("AutresChaines");
     o.Ouvrir('{');
     o.Cle("valeurs");
@@ -121,10 +130,10 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Fermer(']');
     o.Cle("noms");
     o.Ouvrir('[');
-    AutresChaines(cr.AutresChaines, [&](int chaine) {
+    for (const QString &nom : NomsAutresChaines(cr)) {
         o.Element();
-        o.Nom(&NomsChaines[chaine]);
-    });
+        o.Nom(&nom);
+    }
     o.Fermer(']');
     o.Fermer('}');
     TexteJson(o, "Origine", cr.Origine);
@@ -311,20 +320,10 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
 
         o.ChampEntier(i);
         o.ChampCsv(g.NomFichier);
-        // The date as in the JSON's "valeur": ISO 8601, a text, a number or nothing.
-        const Variant &date = g.DateFiche;
-        if (date.Type == VarTexte)
-            o.ChampCsv(date.Texte);
-        else if (const auto iso = DateIso(date))
-            o.ChampCsv(*iso);
-        else if (date.Type != VarVide && date.Type != VarNull && std::isfinite(date.Nombre)) {
-            o.Separer();
-            o.Reel(date.Nombre);
-        } else
-            o.Separer();
+        ValeurCsv(o, g.DateFiche);
         o.ChampNom(NomLettre(g.Lettre));
         o.ChampEntier(g.Genre);
-        o.ChampNom(Dans(NomsGenres, g.Genre));
+        o.ChampNom(NomGenre(g.Genre));
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
         o.ChampEntier(g.IndexTitre);
@@ -341,22 +340,18 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampEntier(cr.Jour);
         o.ChampEntier(cr.Mois);
         o.ChampEntier(cr.Annee);
-        if (cr.Annee != 0)
-            o.ChampEntier(cr.Annee + 1959);
+        if (const auto annee = AnneeDiffusion(cr))
+            o.ChampEntier(*annee);
         else
             o.Separer();
         o.ChampEntier(cr.NumChaine);
-        o.ChampNom(Dans(NomsChaines, cr.NumChaine));
+        o.ChampNom(NomChaine(cr.NumChaine));
         QString liste;
         for (char v : cr.AutresChaines)
             liste += (liste.isEmpty() ? QString() : QStringLiteral(" "))
                      + QString::number(quint8(v));
         o.ChampNom(liste);
-        liste.clear();
-        AutresChaines(cr.AutresChaines, [&](int chaine) {
-            liste += (liste.isEmpty() ? QString() : QStringLiteral(", ")) + NomsChaines[chaine];
-        });
-        o.ChampNom(liste);
+        o.ChampNom(NomsAutresChaines(cr).join(QStringLiteral(", ")));
         o.ChampCsv(cr.Origine);
         o.ChampEntier(cr.NbEpisodes);
         o.ChampEntier(cr.Duree);

@@ -8,6 +8,7 @@
 #include "export/champs.h"
 #include "export/sortieutf8.h"
 #include "export/sqlite.h"
+#include "model/etiquettes.h"
 
 namespace tirlou::sqlite {
 
@@ -118,15 +119,12 @@ private:
     // a number, or null), its type, and its day count when it is a date.
     void Variant3(Requete &q, const Variant &v)
     {
-        switch (v.Type) {
-        case VarVide:
-        case VarNull: q.Nul(); break;
-        case VarTexte: q.Texte(t_.Ajouter(v.Texte)); break;
-        default:
-            if (const auto iso = v.Type == VarDate ? DateIso(v) : std::nullopt)
-                q.Texte(t_.Ajouter(*iso));
-            else
-                q.Reel(v.Nombre);
+        const Valeur valeur = ValeurDe(v);
+        switch (valeur.sorte) {
+        case Valeur::Rien: q.Nul(); break;
+        case Valeur::Texte: q.Texte(t_.Ajouter(v.Texte)); break;
+        case Valeur::Date: q.Texte(t_.Ajouter(valeur.iso)); break;
+        case Valeur::Nombre: q.Reel(v.Nombre); break;
         }
         q.Entier(v.Type);
         if (v.Type == VarDate)
@@ -207,12 +205,11 @@ private:
             // The first channel when it is known, rank 0; the further ones
             // after it.
             const CreditsEmission &cr = g.Credits;
-            if (cr.NumChaine != 0 && cr.NumChaine < int(NomsChaines.size()))
+            if (cr.NumChaine != 0 && NomChaine(cr.NumChaine))
                 ok = ok && chaines.Ajouter(i, "principale", 0, cr.NumChaine);
             int rang = 1;
-            AutresChaines(cr.AutresChaines, [&](int chaine) {
+            for (int chaine : IndexAutresChaines(cr))
                 ok = ok && chaines.Ajouter(i, "autre", rang++, chaine);
-            });
             if (!ok)
                 return false;
         }
@@ -239,13 +236,13 @@ private:
         q.Entier(i).Texte(t_.Ajouter(g.NomFichier));
         Variant3(q, g.DateFiche);
         q.Entier(g.Lettre).TexteOuNul(noms_(NomLettre(g.Lettre)));
-        q.Entier(g.Genre).TexteOuNul(noms_(Dans(NomsGenres, g.Genre)));
+        q.Entier(g.Genre).TexteOuNul(noms_(NomGenre(g.Genre)));
         q.Entier(g.Etat).TexteOuNul(noms_(NomEtat(g.Etat)));
         q.Entier(g.AvecCredits);
         q.Entier(cr.TypeEmission).TexteOuNul(noms_(NomTypeEmission(cr.TypeEmission)));
         q.Entier(cr.Jour).Entier(cr.Mois).Entier(cr.Annee);
-        q.Entier(cr.Annee != 0 ? std::optional<int>(cr.Annee + 1959) : std::nullopt);
-        q.Entier(cr.NumChaine).TexteOuNul(noms_(Dans(NomsChaines, cr.NumChaine)));
+        q.Entier(AnneeDiffusion(cr));
+        q.Entier(cr.NumChaine).TexteOuNul(noms_(NomChaine(cr.NumChaine)));
         QByteArray autres;
         for (char v : cr.AutresChaines)
             autres += (autres.isEmpty() ? "" : " ") + QByteArray::number(quint8(v));

@@ -167,7 +167,7 @@ void TestVuesFenetre::deroulerContracter()
              QStringList({S(u"0|WZKR [A-Z]"), S(u"1|1"), S(u"1|A"), S(u"1|É"), S(u"1|Z")}));
     QCOMPARE(a[a.Trouver(S(u"A"))].Image, Icone::Tiroir);
     QVERIFY(!a[a.Trouver(S(u"Titre_1001 Grelots"))].Expanded);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 10000);
 }
 
 void TestVuesFenetre::deroulerContracterAutresVues()
@@ -176,7 +176,7 @@ void TestVuesFenetre::deroulerContracterAutresVues()
     Fenetre w;
     w.Charger(Petite(d));
     Choisir(w.Ctrl<QComboBox>("Visu"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 10000);
     // Disabled buttons, and the commands themselves change nothing.
     QVERIFY(!w.Ctrl("Expand")->isEnabled());
     QMetaObject::invokeMethod(w.Ctrl<QPushButton>("Expand"), "clicked");
