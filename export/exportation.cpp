@@ -83,6 +83,16 @@ void EntierJson(SortieUtf8 &o, const char *cle, qint64 v)
     o.Entier(v);
 }
 
+// A number of ours, null when there is none.
+void EntierJson(SortieUtf8 &o, const char *cle, std::optional<int> v)
+{
+    o.Cle(cle);
+    if (v)
+        o.Entier(*v);
+    else
+        o.Brut("null");
+}
+
 void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsizetype index)
 {
     o.ALaLigne();
@@ -153,6 +163,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Cle("IndexTitre");
     o.Ouvrir('{');
     EntierJson(o, "numero", g.IndexTitre);
+    EntierJson(o, "index", IndexTitreExporte(g));
     o.Cle("texte");
     if (const TexteEmprunte *titre = TitreDe(c, g))
         o.Texte(*titre);
@@ -164,6 +175,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Ouvrir('{');
     EntierJson(o, "Numero", g.Volume.Numero);
     TexteJson(o, "Divers3", g.Volume.Divers3);
+    EntierJson(o, "volume", VolumeExporte(g));
     o.Fermer('}');
     EntierJson(o, "Divers4", g.Divers4);
     TexteJson(o, "Divers5", g.Divers5);
@@ -326,7 +338,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampNom(NomGenre(g.Genre));
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
-        o.ChampEntier(g.IndexTitre);
+        o.ChampEntier(IndexTitreExporte(g));
         const TexteEmprunte *titre = TitreDe(c, g);
         o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
         o.ChampCsv(g.Intitule);
@@ -361,7 +373,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampCsv(g.Auteurs.Compositeur);
         o.ChampCsv(g.Auteurs.Editeur);
         o.ChampEntier(g.DansCollection);
-        o.ChampEntier(g.Volume.Numero + 1);
+        o.ChampEntier(VolumeExporte(g));
         o.FinDeLigne();
         o.Vider();
     }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include <QByteArray>
@@ -187,6 +188,13 @@ public:
     {
         Separer();
         Entier(v);
+    }
+    // Empty when there is none.
+    void ChampEntier(std::optional<int> v)
+    {
+        Separer();
+        if (v)
+            Entier(*v);
     }
     // A field of the program's own (a name, a list of numbers or names).
     void ChampNom(const QString &s)

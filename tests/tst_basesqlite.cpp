@@ -11,78 +11,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sqlite3.h>
-
 #include "export/basesqlite.h"
 #include "export/exportation.h"
 #include "model/lecture.h"
 #include "model/progression.h"
+#include "tests/fixture/lecturesqlite.h"
 #include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::ecriture;
+using namespace tirlou::essai;
 
 namespace {
-
-// A database opened for the checks, closed at the end.
-class Base {
-public:
-    explicit Base(const QString &chemin)
-    {
-        if (sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db_, SQLITE_OPEN_READWRITE,
-                            nullptr)
-            != SQLITE_OK)
-            qWarning("cannot open %s", qPrintable(chemin));
-    }
-    ~Base() { sqlite3_close(db_); }
-    Base(const Base &) = delete;
-    Base &operator=(const Base &) = delete;
-
-    // Each row as its columns' texts (NULL as a null QString), the
-    // parameters bound as texts, or integers when they are ones.
-    QList<QStringList> Lignes(const QString &sql, const QVariantList &parametres = {}) const
-    {
-        QList<QStringList> lignes;
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) {
-            qWarning("%s: %s", qPrintable(sql), sqlite3_errmsg(db_));
-            return lignes;
-        }
-        for (int i = 0; i < parametres.size(); ++i) {
-            const QVariant &p = parametres[i];
-            if (p.typeId() == QMetaType::Int)
-                sqlite3_bind_int64(s, i + 1, p.toInt());
-            else
-                sqlite3_bind_text(s, i + 1, p.toString().toUtf8().constData(), -1,
-                                  SQLITE_TRANSIENT);
-        }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            QStringList l;
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                l << (t ? QString::fromUtf8(t, sqlite3_column_bytes(s, c)) : QString());
-            }
-            lignes << l;
-        }
-        if (rc != SQLITE_DONE)
-            qWarning("%s: %s", qPrintable(sql), sqlite3_errmsg(db_));
-        sqlite3_finalize(s);
-        return lignes;
-    }
-    QString Valeur(const QString &sql) const
-    {
-        const auto l = Lignes(sql);
-        return l.isEmpty() || l[0].isEmpty() ? QString() : l[0][0];
-    }
-    bool Executer(const QString &sql) const
-    {
-        return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-private:
-    sqlite3 *db_ = nullptr;
-};
 
 // The words the full-text index makes of a text: letters and digits, case
 // and accents folded.
@@ -392,7 +332,7 @@ void TestBaseSqlite::questions()
         if (q.repond(e.generiques[i].toObject(), parametre))
             attendu << int(i);
     QList<int> lu;
-    const Base b(e.base);
+    const LectureSqlite b(e.base);
     for (const QStringList &l :
          b.Lignes(QString::fromLatin1(q.sql),
                   parametre.isValid() ? QVariantList{parametre} : QVariantList{}))
@@ -421,7 +361,7 @@ void TestBaseSqlite::gens()
             for (const QString &nom : Gens(credit.toString()))
                 ++attendu[nom];
     QMap<QString, int> lu;
-    const Base b(e.base);
+    const LectureSqlite b(e.base);
     for (const QStringList &l : b.Lignes(
              QStringLiteral("SELECT p.Nom, count(*) FROM personnes p "
                             "JOIN generiques_personnes gp ON gp.personne = p.id GROUP BY p.id")))
@@ -471,7 +411,7 @@ void TestBaseSqlite::types()
     const QString table = colonne.section(u'.', 0, 0), champ = colonne.section(u'.', 1);
     QStringList lus;
     for (const Exportee &e : exports_)
-        for (const QStringList &l : Base(e.base).Lignes(
+        for (const QStringList &l : LectureSqlite(e.base).Lignes(
                  QStringLiteral("SELECT DISTINCT typeof(%1) FROM %2").arg(champ, table)))
             if (!lus.contains(l[0]))
                 lus << l[0];
@@ -484,7 +424,7 @@ void TestBaseSqlite::types()
 void TestBaseSqlite::texteIntegral()
 {
     const Exportee &e = exports_[QStringLiteral("fabriquee")];
-    const Base b(e.base);
+    const LectureSqlite b(e.base);
     const auto ligne = [&](int id, const char *colonnes) {
         return b
             .Lignes(QStringLiteral("SELECT %1 FROM generiques WHERE id = %2")
@@ -526,7 +466,7 @@ void TestBaseSqlite::enPhase()
 {
     const QString copie = dossier_.filePath(QStringLiteral("copie.db"));
     QVERIFY(QFile::copy(exports_[QStringLiteral("fabriquee")].base, copie));
-    const auto trouve = [&](const Base &b, const char *mot) {
+    const auto trouve = [&](const LectureSqlite &b, const char *mot) {
         QStringList ids;
         for (const QStringList &l :
              b.Lignes(QStringLiteral("SELECT rowid FROM recherche WHERE recherche MATCH ?1 "
@@ -536,7 +476,7 @@ void TestBaseSqlite::enPhase()
         return ids.join(u' ');
     };
     {
-        const Base b(copie);
+        const LectureSqlite b(copie);
         QCOMPARE(trouve(b, "planete"), QStringLiteral("0 1 5"));
         QVERIFY(
             b.Executer(QStringLiteral("UPDATE generiques SET Paroles = 'Zorglub' WHERE id = 5")));
@@ -570,7 +510,7 @@ void TestBaseSqlite::coherence_data() { gens_data(); }
 void TestBaseSqlite::coherence()
 {
     QFETCH(QString, collection);
-    const Base b(exports_[collection].base);
+    const LectureSqlite b(exports_[collection].base);
     QCOMPARE(b.Valeur(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     QCOMPARE(b.Lignes(QStringLiteral("PRAGMA foreign_key_check")).size(),
              collection == QLatin1String("fabriquee") ? 1 : 0); // the title past the titles
@@ -594,7 +534,7 @@ void TestBaseSqlite::remplacee()
         Collection c;
         const RapportLecture r = ChargerFichier(c, wzk, SansProgression());
         QCOMPARE(ExporterSqlite(c, r, QFile::encodeName(cible)), QString());
-        const Base b(cible);
+        const LectureSqlite b(cible);
         QCOMPARE(b.Valeur(QStringLiteral("SELECT count(*) FROM generiques")).toInt(),
                  c.Generiques.Stockes());
         QCOMPARE(b.Valeur(QStringLiteral("SELECT count(*) FROM titres")).toInt(),

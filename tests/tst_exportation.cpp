@@ -1,16 +1,19 @@
 // The exports of a collection: lyrics' line ends there and back, the JSON
 // read back into records and written out again byte for byte, the CSV of a
-// small collection written out in full by hand, and the names and the year
-// that the exports share with the sheet and the views.
+// small collection written out in full by hand, and the names, the year, the
+// title and the volume that the three exports share with the sheet and the
+// views.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "model/collection.h"
 #include "model/cp1252.h"
+#include "export/basesqlite.h"
 #include "export/exportation.h"
 #include "model/lecture.h"
 #include "model/progression.h"
@@ -18,6 +21,7 @@
 #include "tree/arbre.h"
 #include "tree/vues.h"
 #include "writer/ecriture.h"
+#include "tests/fixture/lecturesqlite.h"
 #include "tests/fixture/textes.h"
 
 using namespace tirlou;
@@ -184,6 +188,26 @@ QMap<QString, QString> LigneCsv(const Collection &c)
     return ligne;
 }
 
+// The collection's first entry as the database holds it: its row by
+// column, its show title's name (Titre), and its further channels' names,
+// comma-separated (AutresChainesTextes), as the CSV has them.
+QMap<QString, QString> LigneBase(const Collection &c)
+{
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("c.db"));
+    if (const QString erreur = ExporterSqlite(c, {}, QFile::encodeName(chemin)); !erreur.isEmpty())
+        qWarning("%s", qPrintable(erreur));
+    const LectureSqlite b(chemin);
+    QMap<QString, QString> ligne = b.Ligne(QStringLiteral("SELECT * FROM generiques WHERE id = 0"));
+    ligne[S(u"Titre")] = b.Valeur(QStringLiteral(
+        "SELECT t.Nom FROM titres t JOIN generiques g ON g.IndexTitre = t.id WHERE g.id = 0"));
+    ligne[S(u"AutresChainesTextes")] = b.Valeur(QStringLiteral(
+        "SELECT group_concat(Nom, ', ') FROM (SELECT c.Nom FROM generiques_chaines gc "
+        "JOIN chaines c ON c.id = gc.chaine WHERE gc.generique = 0 AND gc.role = 'autre' "
+        "ORDER BY gc.rang)"));
+    return ligne;
+}
+
 // The parent's text of an entry's node in a view, or nothing without a node.
 QString GroupeDe(const Collection &c, int vue, const QString &cle)
 {
@@ -211,6 +235,10 @@ private slots:
     void autresChaines();
     void typeEmission_data();
     void typeEmission();
+    void volume_data();
+    void volume();
+    void titre_data();
+    void titre();
 };
 
 void TestExportation::paroles_data()
@@ -355,11 +383,13 @@ void TestExportation::csvComplet()
     a.AvecGenerique = 1;
     a.Auteurs.Interpretes = "Odeline\r\net Firmulin";
     a.DansCollection = 1;
+    a.Volume.Numero = 2;
     Generique b;
     b.NomFichier = "b";
     b.Genre = 200;
     b.Paroles = "x\ny";
     b.Credits.AutresChaines = QByteArray(1, char(255));
+    b.Volume.Numero = 4; // in no volume all the same
     Collection c;
     QVERIFY(LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {a, b}),
                            SansProgression())
@@ -371,10 +401,10 @@ void TestExportation::csvComplet()
         u"NomOriginal,Jour,Mois,Annee,AnneeDiffusion,NumChaine,Chaine,AutresChaines,"
         u"AutresChainesTextes,Origine,NbEpisodes,Duree,AvecGenerique,Interpretes,Parolier,"
         u"Compositeur,Editeur,DansCollection,Volume\r\n"
-        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,1,Galopin,"
+        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,0,Galopin,"
         u"\"Le \"\"Grand\"\" Été, enfin\",\"un\ndeux\",1,,1,0,Dessin Animé,"
-        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,1\r\n"
-        u"1,b,,A,200,,0,,0,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,1\r\n");
+        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,3\r\n"
+        u"1,b,,A,200,,0,,,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,\r\n");
     QCOMPARE(QString::fromUtf8(ExporterCsv(c)), attendu);
 }
 
@@ -394,7 +424,7 @@ void TestExportation::annee_data()
 }
 
 // The year of the first broadcast is the same on the sheet, in the year view
-// and in both exports, and so is its absence.
+// and in the three exports, and so is its absence.
 void TestExportation::annee()
 {
     QFETCH(int, annee);
@@ -417,6 +447,7 @@ void TestExportation::annee()
     QCOMPARE(json,
              diffusion.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(diffusion.toInt()));
     QCOMPARE(LigneCsv(c)[S(u"AnneeDiffusion")], diffusion);
+    QCOMPARE(LigneBase(c)[S(u"AnneeDiffusion")], diffusion);
 }
 
 void TestExportation::autresChaines_data()
@@ -435,7 +466,8 @@ void TestExportation::autresChaines_data()
     QTest::newRow("two 255s") << QByteArray("\xff\xff") << QStringList();
 }
 
-// The further channels: the sheet's line and both exports name the same.
+// The further channels: the sheet's line and the three exports name the
+// same.
 void TestExportation::autresChaines()
 {
     QFETCH(QByteArray, autres);
@@ -457,6 +489,7 @@ void TestExportation::autresChaines()
         json << v.toString();
     QCOMPARE(json, noms);
     QCOMPARE(TexteCellule(LigneCsv(c)[S(u"AutresChainesTextes")]), noms.join(S(u", ")));
+    QCOMPARE(LigneBase(c)[S(u"AutresChainesTextes")], noms.join(S(u", ")));
 }
 
 void TestExportation::typeEmission_data()
@@ -472,7 +505,7 @@ void TestExportation::typeEmission_data()
 }
 
 // The kind of show: the sheet's sub-heading, underlined to its width, and the
-// name both exports give.
+// name the three exports give.
 void TestExportation::typeEmission()
 {
     QFETCH(int, type);
@@ -496,6 +529,91 @@ void TestExportation::typeEmission()
     const QJsonValue json = Json(c, {})[u"generiques"][0][u"Credits"][u"TypeEmission"][u"texte"];
     QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
     QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
+    QCOMPARE(LigneBase(c)[S(u"TypeEmissionTexte")], nom);
+}
+
+void TestExportation::volume_data()
+{
+    QTest::addColumn<int>("dansCollection");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("volume"); // empty: in no volume
+
+    QTest::newRow("volume 1") << 1 << 0 << S(u"1");
+    QTest::newRow("volume 12") << 1 << 11 << S(u"12");
+    QTest::newRow("any other than 0 is in") << 7 << 2 << S(u"3");
+    QTest::newRow("in no volume") << 0 << 0 << QString();
+    QTest::newRow("in no volume, a number all the same") << 0 << 5 << QString();
+    QTest::newRow("the last byte") << 1 << 255 << S(u"256");
+}
+
+// The volume: the sheet's last line and the three exports give the same
+// number, from 1, and no number for an entry in no volume.
+void TestExportation::volume()
+{
+    QFETCH(int, dansCollection);
+    QFETCH(int, numero);
+    QFETCH(QString, volume);
+    Generique g;
+    g.NomFichier = "cle";
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    g.DansCollection = quint8(dansCollection);
+    g.Volume.Numero = quint8(numero);
+    const Collection c = UneEntree(g);
+
+    const QString fiche = FicheTexte(c, 0);
+    if (volume.isEmpty())
+        QVERIFY(!fiche.contains(S(u"Collection vol.")));
+    else
+        QVERIFY(fiche.endsWith(S(u"Collection vol.") + volume + S(u"\r\n")));
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Volume"];
+    QCOMPARE(json[u"volume"],
+             volume.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(volume.toInt()));
+    QCOMPARE(json[u"Numero"].toInt(), numero);
+    QCOMPARE(LigneCsv(c)[S(u"Volume")], volume);
+    QCOMPARE(LigneBase(c)[S(u"Volume")], volume);
+}
+
+void TestExportation::titre_data()
+{
+    QTest::addColumn<int>("indexTitre");
+    QTest::addColumn<QString>("index"); // empty: no title
+    QTest::addColumn<QString>("titre");
+
+    QTest::newRow("no title") << 0 << QString() << QString();
+    QTest::newRow("the first title") << 1 << S(u"0") << S(u"Galopin");
+    QTest::newRow("past the titles") << 2 << S(u"1") << QString();
+}
+
+// The show title an entry belongs to, by the same index from 0 in the three
+// exports, as the titles count; the view files it under that title.
+void TestExportation::titre()
+{
+    QFETCH(int, indexTitre);
+    QFETCH(QString, index);
+    QFETCH(QString, titre);
+    Generique g;
+    g.NomFichier = "cle";
+    g.Lettre = 3;
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    g.IndexTitre = quint8(indexTitre);
+    const Collection c = UneEntree(g);
+
+    const QString groupe = GroupeDe(c, VueAlphabetique, S(u"cle"));
+    QCOMPARE(groupe, indexTitre == 0 ? S(u"D") : titre);
+    const QJsonObject j = Json(c, {});
+    const QJsonValue json = j[u"generiques"][0][u"IndexTitre"];
+    QCOMPARE(json[u"numero"].toInt(), indexTitre);
+    QCOMPARE(json[u"index"],
+             index.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(index.toInt()));
+    QCOMPARE(json[u"texte"], titre.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(titre));
+    if (!titre.isEmpty())
+        QCOMPARE(j[u"titres"][index.toInt()][u"Nom"].toString(), titre);
+    const QMap<QString, QString> csv = LigneCsv(c);
+    QCOMPARE(csv[S(u"IndexTitre")], index);
+    QCOMPARE(csv[S(u"Titre")], titre);
+    const QMap<QString, QString> base = LigneBase(c);
+    QCOMPARE(base[S(u"IndexTitre")], index);
+    QCOMPARE(base[S(u"Titre")], titre);
 }
 
 QTEST_APPLESS_MAIN(TestExportation)
