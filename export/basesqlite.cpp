@@ -17,6 +17,7 @@
 #include "export/lignessqlite.h"
 #include "export/schemasqlite.h"
 #include "export/sqlite.h"
+#include "export/textessqlite.h"
 
 namespace tirlou {
 
@@ -86,14 +87,14 @@ private:
 QString IndexerTextes(const Collection &c, const QByteArray &chemin)
 {
     Base b(chemin);
-    b.Sql("BEGIN;"
-          "CREATE TABLE generiques (id INTEGER PRIMARY KEY, Intitule TEXT, Paroles TEXT);");
+    b.Faire([&] { return DeclarerTextes(b.db(), c); });
+    b.Sql("BEGIN;");
     b.Sql(kRecherche);
-    b.Faire([&] { return EcrireTextes(b.db(), c); });
-    // Built in one statement (one a row would flush the index's memory at
+    // Filled in one statement (one a row would flush the index's memory at
     // each), in memory up to 16 MB before a segment is written.
     b.Sql("INSERT INTO recherche (recherche, rank) VALUES ('hashsize', 16777216);"
-          "INSERT INTO recherche (recherche) VALUES ('rebuild');"
+          "INSERT INTO recherche (rowid, Intitule, Paroles)"
+          "  SELECT id, Intitule, Paroles FROM textes_collection;"
           "COMMIT;");
     return b.Fermer();
 }

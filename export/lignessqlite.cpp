@@ -274,20 +274,4 @@ bool EcrireLignes(sqlite3 *db, const Collection &c, const RapportLecture &r)
     return Ecrivain(db, c, r).Ecrire();
 }
 
-bool EcrireTextes(sqlite3 *db, const Collection &c)
-{
-    Requete q(db, "INSERT INTO generiques VALUES (?,?,?)");
-    Utf8Ligne t;
-    for (qsizetype i = 0; i < c.Generiques.Stockes(); ++i) {
-        const Generique &g = c.Generiques[i];
-        t.Preparer(g.Intitule.size() + g.Paroles.size());
-        if (!q.Entier(i)
-                 .Texte(t.Ajouter(g.Intitule))
-                 .Texte(t.Ajouter(g.Paroles, FinsCrlf(g.Paroles)))
-                 .Executer())
-            return false;
-    }
-    return q.Prete();
-}
-
 } // namespace tirlou::sqlite

@@ -12,9 +12,4 @@ namespace tirlou::sqlite {
 // channels, the entries, the people, and the links of both to the entries.
 bool EcrireLignes(sqlite3 *db, const Collection &c, const RapportLecture &r);
 
-// The texts the full-text index covers, the song titles and the lyrics, as
-// the entries table holds them, into a table `generiques (id, Intitule,
-// Paroles)`.
-bool EcrireTextes(sqlite3 *db, const Collection &c);
-
 } // namespace tirlou::sqlite
