@@ -32,11 +32,11 @@ std::atomic<const char *> g_textes{nullptr};
 // What an export needs and nothing more: the files are new and take the
 // destination's name only once complete, so neither a journal nor a sync
 // at each step would protect anything. Large pages hold most lyrics
-// whole.
+// whole; 16 MB of cache a connection are as fast as more.
 constexpr char kReglages[] = "PRAGMA page_size = 65536; PRAGMA journal_mode = OFF;"
                              "PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
                              "PRAGMA temp_store = MEMORY; PRAGMA secure_delete = OFF;"
-                             "PRAGMA cache_size = -65536;";
+                             "PRAGMA cache_size = -16384;";
 
 // An open database, closed at the end of its scope.
 class Base {
@@ -100,7 +100,11 @@ QString IndexerTextes(const Collection &c, const QByteArray &chemin)
 }
 
 // The index's tables from the file of IndexerTextes into the database's own
-// index, then the triggers that keep it in step.
+// index, then the triggers that keep it in step. Both indexes are declared
+// alike and made by the same library, so that their tables hold the same
+// records; the database's own is created empty here and nothing reads it
+// before the copy, which SQLite's integrity check of the index confirms in
+// the tests.
 bool JoindreTextes(Base &b, const QByteArray &textes)
 {
     b.Faire([&] {

@@ -293,12 +293,31 @@ QString Lire(const QCommandLineParser &lecteur, const Options &op, Demande &d)
     return {};
 }
 
-// The database over the collection it comes from would lose the collection.
+// Whether two names are one file.
 bool MemeFichier(const QByteArray &a, const QByteArray &b)
 {
     struct stat sa, sb;
     return ::stat(a.constData(), &sa) == 0 && ::stat(b.constData(), &sb) == 0
            && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The database: never over the collection it comes from, which it would
+// lose.
+int Base(const Collection &c, const RapportLecture &r, const Demande &d)
+{
+    if (MemeFichier(d.fichier, d.base)) {
+        Ecrire(stderr, QStringLiteral(u"tirlou-dump: « %1 » est la collection lue : la base ne "
+                                      u"la remplacera pas\n")
+                           .arg(QFile::decodeName(d.base)));
+        return 1;
+    }
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::signal(s, Interrompu);
+    if (const QString echec = ExporterSqlite(c, r, d.base); !echec.isEmpty()) {
+        Ecrire(stderr, QStringLiteral("tirlou-dump: %1\n").arg(echec));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -352,22 +371,8 @@ int main(int argc, char **argv)
         break;
     }
     case Action::Export: {
-        if (d.texte == QLatin1String("sqlite")) {
-            if (MemeFichier(d.fichier, d.base)) {
-                Ecrire(stderr, QStringLiteral(u"tirlou-dump: « %1 » est la collection lue : la "
-                                              u"base ne la remplacera pas\n")
-                                   .arg(QFile::decodeName(d.base)));
-                return 1;
-            }
-            for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-                std::signal(s, Interrompu);
-            const QString echec = ExporterSqlite(c, r, d.base);
-            if (!echec.isEmpty()) {
-                Ecrire(stderr, QStringLiteral("tirlou-dump: %1\n").arg(echec));
-                return 1;
-            }
-            break;
-        }
+        if (d.texte == QLatin1String("sqlite"))
+            return Base(c, r, d);
         const auto ecrire = [](QByteArrayView bloc) {
             std::fwrite(bloc.data(), 1, size_t(bloc.size()), stdout);
         };
