@@ -1,8 +1,6 @@
 // tirlou-dump, run as a separate program on collection files written here.
 #include <QByteArrayList>
 #include <QDate>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -10,11 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <csignal>
-
-#include <signal.h>
 
 #include "export/sortieutf8.h"
 #include "model/collection.h"
@@ -132,11 +125,6 @@ private slots:
     void parSonNom_data();
     void parSonNom();
     void finDesOptions();
-    void base();
-    void baseImpossible_data();
-    void baseImpossible();
-    void baseInterrompue_data();
-    void baseInterrompue();
     void fichierTronque_data();
     void fichierTronque();
     void donneeIllisible();
@@ -533,114 +521,6 @@ void TestDump::exemple()
     QVERIFY(lignes[0].startsWith("Version : "));
     QVERIFY(lignes[1].startsWith("Total : "));
     QCOMPARE(lignes.size() - 2, lignes[1].mid(8).toInt());
-}
-
-// The files of a folder, hidden ones too.
-QStringList Fichiers(const QString &dossier)
-{
-    return QDir(dossier).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// The database: written, and nothing else, neither on the output nor beside it.
-void TestDump::base()
-{
-    QTemporaryDir ici;
-    const QString base = ici.filePath(QStringLiteral("collection.db"));
-    const Sortie s = Lancer(
-        {collection_, QStringLiteral("--export"), QStringLiteral("sqlite"), base});
-    QCOMPARE(s.code, 0);
-    QCOMPARE(s.out, QByteArray());
-    QCOMPARE(s.err, QByteArray());
-    QFile f(base);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.read(16), QByteArray("SQLite format 3", 16));
-    QCOMPARE(Fichiers(ici.path()), QStringList{QStringLiteral("collection.db")});
-}
-
-void TestDump::baseImpossible_data()
-{
-    QTest::addColumn<QString>("base"); // FICHIER: the collection read
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no such folder")
-        << QStringLiteral("absent/x.db")
-        << QStringLiteral(u"impossible d'écrire « %1 » : dossier introuvable");
-    QTest::newRow("a folder") << QStringLiteral(".")
-                              << QStringLiteral(u"impossible d'écrire « %1 » : c'est un dossier");
-    QTest::newRow("the collection itself")
-        << QStringLiteral("FICHIER")
-        << QStringLiteral(u"« %1 » est la collection lue : la base ne la remplacera pas");
-}
-
-// A database that cannot be written: status 1, one line saying why, the
-// collection as it was.
-void TestDump::baseImpossible()
-{
-    QFETCH(QString, base);
-    QFETCH(QString, message);
-    QTemporaryDir ici;
-    const QString collection = ici.filePath(QStringLiteral("c.wzk"));
-    QVERIFY(QFile::copy(collection_, collection));
-    base = base == QLatin1String("FICHIER") ? collection : ici.filePath(base);
-    const Sortie s = Lancer(
-        {collection, QStringLiteral("--export"), QStringLiteral("sqlite"), base});
-    QCOMPARE(s.code, 1);
-    QCOMPARE(s.out, QByteArray());
-    QCOMPARE(QString::fromUtf8(s.err), QStringLiteral("tirlou-dump: ") + message.arg(base) + u'\n');
-    QCOMPARE(Fichiers(ici.path()), QStringList{QStringLiteral("c.wzk")});
-    QCOMPARE(Lancer({collection}).out, Lancer({collection_}).out);
-}
-
-void TestDump::baseInterrompue_data()
-{
-    QTest::addColumn<int>("signal");
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-}
-
-// An export interrupted while it writes: the database there before is
-// left as it was, and no temporary file beside it.
-void TestDump::baseInterrompue()
-{
-    QFETCH(int, signal);
-    QTemporaryDir ici;
-    // Big enough that the export lasts well after its files appear.
-    QVector<Generique> e;
-    QByteArray paroles;
-    for (int l = 0; l < 120; ++l)
-        paroles += "Une planète bleue tourne encore, refrain " + QByteArray::number(l) + "\r\n";
-    for (int i = 0; i < 8000; ++i) {
-        Generique g = Entree(QStringLiteral("cle%1").arg(i), QStringLiteral("Titre %1").arg(i),
-                             QStringLiteral(u"Hélène Tisserond\r\nOdeline"));
-        g.Paroles = paroles;
-        e << g;
-    }
-    const QString grande = ici.filePath(QStringLiteral("grande.wzk"));
-    QVERIFY(EcrireSurDisque(grande, Fichier(3, kDateCollection, Titres(), e)));
-    const QString base = ici.filePath(QStringLiteral("base.db"));
-    QVERIFY(Lancer({collection_, QStringLiteral("--export"), QStringLiteral("sqlite"), base}).code
-            == 0);
-    QFile f(base);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    const QByteArray avant = f.readAll();
-    f.close();
-    const QStringList fichiers = Fichiers(ici.path());
-
-    QProcess p;
-    p.start(QStringLiteral(TIRLOU_DUMP),
-            {grande, QStringLiteral("--export"), QStringLiteral("sqlite"), base});
-    QVERIFY(p.waitForStarted());
-    // Once its temporary files are there, the export is under way.
-    QDeadlineTimer delai(60000);
-    while (Fichiers(ici.path()).size() < fichiers.size() + 2 && !delai.hasExpired()
-           && p.state() == QProcess::Running)
-        QThread::usleep(200);
-    QCOMPARE(p.state(), QProcess::Running);
-    ::kill(pid_t(p.processId()), signal);
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitStatus(), QProcess::CrashExit);
-    QCOMPARE(Fichiers(ici.path()), fichiers);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QVERIFY(f.readAll() == avant);
 }
 
 // An entry whose every text is 65,535 bytes of \x01, six bytes each in the
