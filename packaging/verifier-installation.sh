@@ -49,6 +49,11 @@ grep -q '"\$schema"' "$prefixe/share/doc/tirlou/export.schema.json" ||
 for f in bin/tirlou bin/tirlou-dump; do
   [ -x "$prefixe/$f" ] || echec "$f n'est pas exécutable"
 done
+# Only the dump tool exports: the viewer needs no SQLite.
+readelf -d "$prefixe/bin/tirlou" | grep -q 'NEEDED.*libsqlite3' &&
+  echec "tirlou dépend de SQLite"
+readelf -d "$prefixe/bin/tirlou-dump" | grep -q 'NEEDED.*libsqlite3' ||
+  echec "tirlou-dump ne dépend pas de SQLite"
 # The installed dump tool reads the installed sample.
 "$prefixe/bin/tirlou-dump" "$prefixe/share/tirlou/exemple.wzk" --view 0 >/dev/null ||
   echec "tirlou-dump ne lit pas l'exemple installé"
