@@ -22,11 +22,11 @@ namespace {
 // The open dialog, showing the names it gets as they stand. Qt's own file
 // dialog takes a text that looks like markup for rich text in two places:
 // the box that says a typed name names no file, and the tool tips of its
-// lists (a folder's path in the side bar and the "Look in" history). Rich
-// text opens the pictures it names: a folder named "<img src=...>" would
-// have it open a FIFO, /dev/zero or any file. Both are shown here as plain
-// text. No Q_OBJECT: a subclass with a meta-object of its own would never
-// be replaced by the desktop's native dialog.
+// lists (a folder's path in the side bar, for one). Rich text opens the
+// pictures it names: a folder named "<img src=...>" would have it open a
+// FIFO, /dev/zero or any file. Both are shown here as plain text. No
+// Q_OBJECT: a subclass with a meta-object of its own would never be
+// replaced by the desktop's native dialog.
 class DialogueOuverture : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
@@ -36,14 +36,15 @@ public:
         QFileDialog::setVisible(visible);
         if (!visible)
             return;
-        // The lists that a choice list or the name's completion shows are
-        // made when first asked for.
+        // The lists of the choice lists are made when first asked for; the
+        // name's completion shows its list in a window of its own.
         for (QComboBox *c : findChildren<QComboBox *>())
             c->view();
+        QList<QAbstractItemView *> vues = findChildren<QAbstractItemView *>();
         for (QLineEdit *l : findChildren<QLineEdit *>())
             if (l->completer())
-                l->completer()->popup();
-        for (QAbstractItemView *v : findChildren<QAbstractItemView *>())
+                vues.append(l->completer()->popup());
+        for (QAbstractItemView *v : vues)
             v->viewport()->installEventFilter(this);
     }
 
