@@ -41,7 +41,7 @@ const QString *NomLettre(int lettre)
 // The further channels' names, each given to `f`: v names NomsChaines(v + 1);
 // the single 255 (or an empty list) is none, and a value naming no channel
 // is left out.
-template <class F> void AutresChaines(const QByteArray &autres, F f)
+template <class F> void AutresChaines(QByteArrayView autres, F f)
 {
     if (autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255))
         return;
@@ -51,11 +51,11 @@ template <class F> void AutresChaines(const QByteArray &autres, F f)
 }
 
 // The show title an entry belongs to: IndexTitre counts from 1, 0 is none.
-const TexteEmprunte *TitreDe(const Collection &c, int indexTitre)
+std::optional<TexteEmprunte> TitreDe(const Collection &c, int indexTitre)
 {
     if (indexTitre < 1 || indexTitre - 1 >= c.Titres.Stockes())
-        return nullptr;
-    return &c.Titres[indexTitre - 1].Nom;
+        return std::nullopt;
+    return c.Titres[indexTitre - 1].Nom;
 }
 
 // A date as ISO 8601: the day alone, or with its time when it has one.
@@ -230,7 +230,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Ouvrir('{');
     EntierJson(o, "numero", g.IndexTitre);
     o.Cle("texte");
-    if (const TexteEmprunte *titre = TitreDe(c, g.IndexTitre))
+    if (const auto titre = TitreDe(c, g.IndexTitre))
         o.Texte(*titre);
     else
         o.Brut("null");
@@ -413,7 +413,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
         o.ChampEntier(g.IndexTitre);
-        const TexteEmprunte *titre = TitreDe(c, g.IndexTitre);
+        const auto titre = TitreDe(c, g.IndexTitre);
         o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
         o.ChampCsv(g.Intitule);
         o.ChampCsv(g.Paroles, crlf);

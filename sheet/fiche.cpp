@@ -55,7 +55,7 @@ QString Chaines(const CreditsEmission &c)
     if (!principale)
         return {};
     QString s = QStringLiteral(u"\r\n     Chaîne(s) de diffusion : ") + *principale;
-    const QByteArray &autres = c.AutresChaines;
+    const TexteEmprunte autres = c.AutresChaines;
     const bool aucune = autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255);
     if (!aucune)
         for (char v : autres)

@@ -47,12 +47,12 @@ struct CheminHostile {
 // A small valid collection: one title, two entries.
 inline QByteArray PetiteCollection()
 {
-    Generique a;
+    GeneriqueLibre a;
     a.NomFichier = "alpha";
     a.Paroles = "la la la";
-    Generique b;
+    GeneriqueLibre b;
     b.NomFichier = "beta";
-    return Fichier(7, Variant::Date(37000), {Titre{"Titre", {}}}, {a, b});
+    return Fichier(7, Variant::Date(37000), {TitreLibre{"Titre", {}}}, {a, b});
 }
 
 // Makes every path of the table in `dossier`; rows that the machine cannot

@@ -60,8 +60,8 @@ Sortie Dump(const QString &dossier, const QByteArray &nom)
     return s;
 }
 
-// A device of unknown size whose bytes are `debut` and then zeros without
-// end, as a file that lies about what it holds.
+// A device whose bytes are `debut` and then zeros without end, as a file
+// that lies about what it holds.
 class SansFin : public QIODevice {
 public:
     explicit SansFin(QByteArray debut) : debut_(std::move(debut)) { open(QIODevice::ReadOnly); }
@@ -157,9 +157,9 @@ private slots:
                  qPrintable(s.erreur));
     }
 
-    // A byte list of 2^39 elements in a file of unknown size: the reader
-    // makes room for it, the allocation fails, and that is a file that
-    // cannot be read, not an abort.
+    // A byte list of 2^39 elements in a file that says it holds a terabyte:
+    // the reader makes room for it, the allocation fails, and that is a file
+    // that cannot be read, not an abort.
     void memoireInsuffisante()
     {
         QFile reglage(QStringLiteral("/proc/sys/vm/overcommit_memory"));
@@ -177,6 +177,7 @@ private slots:
         const Variant date = c.LaDate;
         FichierOuvert f;
         f.Flux = std::make_unique<SansFin>(e.Octets());
+        f.Taille = qint64(1) << 40;
         chien_.Armer("memoireInsuffisante");
         const RapportLecture r = LireFichier(c, std::move(f), SansProgression());
         chien_.Desarmer();

@@ -34,9 +34,9 @@ double Jour(int a, int m, int j) { return double(QDate(1899, 12, 30).daysTo(QDat
 
 const Variant kDateCollection = Variant::Date(Jour(2001, 4, 22));
 
-Generique Entree(const QString &cle, const QString &intitule, const QString &interpretes = {})
+GeneriqueLibre Entree(const QString &cle, const QString &intitule, const QString &interpretes = {})
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Cp(cle);
     g.DateFiche = Variant::Date(Jour(2000, 1, 9));
     g.Intitule = Cp(intitule);
@@ -47,9 +47,9 @@ Generique Entree(const QString &cle, const QString &intitule, const QString &int
     return g;
 }
 
-QVector<Generique> Entrees()
+QVector<GeneriqueLibre> Entrees()
 {
-    QVector<Generique> e = {
+    QVector<GeneriqueLibre> e = {
         Entree(QStringLiteral("abc"), QStringLiteral("La Bataille"),
                QStringLiteral("Odeline\r\net Firmulin")),
         Entree(QString(), QString()),
@@ -58,7 +58,7 @@ QVector<Generique> Entrees()
         Entree(QStringLiteral("k-ZU"), QStringLiteral("Samovar")),
         Entree(QStringLiteral(u"œuf"), QStringLiteral(u"Balade de l'œuf")),
     };
-    Generique &riche = e[0];
+    GeneriqueLibre &riche = e[0];
     riche.Complement = Cp(u"Version longue");
     riche.AvecCredits = 1;
     riche.Credits.TypeEmission = 0;
@@ -78,12 +78,12 @@ QVector<Generique> Entrees()
     return e;
 }
 
-QVector<Titre> Titres() { return {Titre{Cp(u"La Bataille"), {}}}; }
+QVector<TitreLibre> Titres() { return {TitreLibre{Cp(u"La Bataille"), {}}}; }
 
 // The offset of entry `n` in the file of Entrees(), or the file's size for n = 5.
 qint64 DebutEntree(int n)
 {
-    const QVector<Generique> e = Entrees();
+    const QVector<GeneriqueLibre> e = Entrees();
     EcrivainWzk w;
     w.EnTete(3, kDateCollection, qint16(e.size() - 1), 0).EcrireTitre(Titres()[0]);
     for (int i = 0; i < n; ++i)
@@ -333,7 +333,7 @@ void TestDump::fichierTronque()
 // An entry whose sheet date has a type code no variant has.
 void TestDump::donneeIllisible()
 {
-    QVector<Generique> e = Entrees();
+    QVector<GeneriqueLibre> e = Entrees();
     e[1].NomFichier = "cle";
     e[1].DateFiche.Type = 99;
     const QString chemin = Chemin(QStringLiteral("illisible.wzk"));

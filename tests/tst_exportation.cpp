@@ -49,9 +49,9 @@ Variant VariantDe(const QJsonObject &o)
 quint8 Numero(const QJsonValue &v) { return quint8(v[u"numero"].toInt()); }
 
 // An entry made again from its JSON alone.
-Generique GeneriqueDe(const QJsonObject &o)
+GeneriqueLibre GeneriqueDe(const QJsonObject &o)
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Octets(o[u"NomFichier"]);
     g.DateFiche = VariantDe(o[u"DateFiche"].toObject());
     g.Divers1 = Octets(o[u"Divers1"]);
@@ -97,8 +97,9 @@ Generique GeneriqueDe(const QJsonObject &o)
 }
 
 // Every text of two entries, to compare them where reading stopped early.
-QList<QByteArray> Textes(const Generique &g)
+QList<QByteArray> Textes(const Generique &vue)
 {
+    const GeneriqueLibre g = Libre(vue);
     return {g.NomFichier,        g.Divers1,
             g.Intitule,          g.Paroles,
             g.Complement,        g.Credits.NomOriginal,
@@ -197,7 +198,7 @@ void TestExportation::allerRetour()
     QCOMPARE(j[u"lecture"][u"complete"].toBool(), r.Cause == Arret::Aucun);
     QCOMPARE(qint64(j[u"lecture"][u"octet"].toDouble()), r.Position);
 
-    QVector<Titre> titres;
+    QVector<TitreLibre> titres;
     for (const QJsonValue t : j[u"titres"].toArray())
         titres.append({Octets(t[u"Nom"]), Octets(t[u"Divers"])});
     QCOMPARE(titres.size(), c.Titres.Stockes());
@@ -205,7 +206,7 @@ void TestExportation::allerRetour()
         QCOMPARE(titres[i].Nom, c.Titres[i].Nom);
         QCOMPARE(titres[i].Divers, c.Titres[i].Divers);
     }
-    QVector<Generique> generiques;
+    QVector<GeneriqueLibre> generiques;
     for (const QJsonValue g : j[u"generiques"].toArray())
         generiques.append(GeneriqueDe(g.toObject()));
     QCOMPARE(generiques.size(), c.Generiques.Stockes());
@@ -230,7 +231,7 @@ void TestExportation::toutOctet()
     QByteArray tous;
     for (int b = 0; b < 256; ++b)
         tous.append(char(b));
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "cle";
     g.Intitule = tous;
     g.Paroles = tous;
@@ -246,7 +247,7 @@ void TestExportation::toutOctet()
     QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause
             == Arret::Aucun);
     const QJsonObject j = Json(c, {true, Echec::Aucun, Arret::Aucun, 0});
-    const Generique retour = GeneriqueDe(j[u"generiques"][0].toObject());
+    const GeneriqueLibre retour = GeneriqueDe(j[u"generiques"][0].toObject());
     QCOMPARE(retour.Intitule, tous);
     QCOMPARE(retour.Paroles, tous);
     QCOMPARE(retour.Divers7, tous);
@@ -260,7 +261,7 @@ void TestExportation::toutOctet()
 // quote or a line end quoted, names beside numbers, CR LF between lines.
 void TestExportation::csvComplet()
 {
-    Generique a;
+    GeneriqueLibre a;
     a.NomFichier = "abc";
     a.DateFiche = Variant::Date(36526.5);
     a.Lettre = 0;
@@ -277,7 +278,7 @@ void TestExportation::csvComplet()
     a.AvecGenerique = 1;
     a.Auteurs.Interpretes = "Odeline\r\net Firmulin";
     a.DansCollection = 1;
-    Generique b;
+    GeneriqueLibre b;
     b.NomFichier = "b";
     b.Genre = 200;
     b.Paroles = "x\ny";

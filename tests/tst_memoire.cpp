@@ -159,15 +159,15 @@ private slots:
         }
         {
             // Every text of a title and of an entry 65,535 bytes long and there.
-            Titre t{Plein(), Plein()};
-            Generique g;
-            for (TexteEmprunte *x :
+            TitreLibre t{Plein(), Plein()};
+            GeneriqueLibre g;
+            for (QByteArray *x :
                  {&g.NomFichier, &g.Divers1, &g.Intitule, &g.Paroles, &g.Complement,
                   &g.Credits.NomOriginal, &g.Credits.Origine, &g.Auteurs.Interpretes,
                   &g.Auteurs.Parolier, &g.Auteurs.Compositeur, &g.Auteurs.Editeur,
                   &g.Volume.Divers3, &g.Divers5, &g.Divers7})
                 *x = Plein();
-            for (Annexe &a : g.Annexes)
+            for (AnnexeLibre &a : g.Annexes)
                 a.Texte1 = a.Texte2 = a.Texte3 = Plein();
             g.DateFiche.Type = VarTexte;
             g.DateFiche.Texte = Plein();
@@ -190,8 +190,8 @@ private slots:
         }
         {
             // The largest sound tables, every record as small as it can be.
-            QVector<Titre> titres(32767);
-            QVector<Generique> entrees(32767);
+            QVector<TitreLibre> titres(32767);
+            QVector<GeneriqueLibre> entrees(32767);
             for (int i = 0; i < entrees.size(); ++i)
                 entrees[i].NomFichier = QByteArray::number(i);
             QTest::newRow("32,767 titles and 32,767 entries")
@@ -268,8 +268,8 @@ private slots:
     // the smaller collection, not the larger one's storage.
     void rechargement()
     {
-        QVector<Titre> titres(3000);
-        QVector<Generique> entrees(32767);
+        QVector<TitreLibre> titres(3000);
+        QVector<GeneriqueLibre> entrees(32767);
         for (int i = 0; i < entrees.size(); ++i) {
             entrees[i].NomFichier = QByteArray::number(i);
             entrees[i].Paroles = QByteArray(200, 'p');

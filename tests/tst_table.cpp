@@ -31,7 +31,7 @@ private slots:
     void ecritureStockeJusquA()
     {
         Table<Titre> t(5, 5);
-        t.Ecrire(2).Nom = "deux";
+        t.Placer(2, TitreLibre{"deux", {}});
         QCOMPARE(t.Stockes(), 3);
         QCOMPARE(t[2].Nom, QByteArray("deux"));
         QVERIFY(t[1].Nom.isEmpty() && t[3].Nom.isEmpty());
@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(tout[2].Nom, QByteArray("deux"));
 
         // Appending after an empty tail keeps the tail's records empty.
-        t.append(Titre{"six", {}});
+        t.append(TitreLibre{"six", {}});
         QCOMPARE(t.size(), 6);
         QCOMPARE(t[5].Nom, QByteArray("six"));
         QVERIFY(t[4].Nom.isEmpty());
