@@ -9,86 +9,17 @@ namespace tirlou {
 
 namespace {
 
-// The fields of an entry in file order, as far as their sizes go: a text
-// (its rank among the texts), the date, the list, or numbers taking a fixed
-// count of bytes.
-enum : quint8 { kVariant = 100, kListe = 101, kOctets = 200 };
-constexpr quint8 Octets(int n) { return quint8(kOctets + n); }
-constexpr quint8 T(ChampTexte k) { return quint8(k); }
+using namespace disposition;
 
-constexpr quint8 kDisposition[] = {
-    T(ChampTexte::NomFichier),
-    kVariant,
-    T(ChampTexte::Divers1),
-    Octets(3), // Lettre, Genre, Etat
-    T(ChampTexte::Intitule),
-    T(ChampTexte::Paroles),
-    T(ChampTexte::Complement),
-    Octets(2), // AvecCredits, TypeEmission
-    T(ChampTexte::NomOriginal),
-    Octets(5), // Jour, Mois, Annee, NumChaine
-    kListe,
-    T(ChampTexte::Origine),
-    Octets(4), // NbEpisodes, Duree, AvecGenerique
-    T(ChampTexte::Interpretes),
-    T(ChampTexte::Parolier),
-    T(ChampTexte::Compositeur),
-    T(ChampTexte::Editeur),
-    Octets(4), // Divers2, IndexTitre, DansCollection, Numero
-    T(ChampTexte::Divers3),
-    Octets(1), // Divers4
-    T(ChampTexte::Divers5),
-    Octets(1), // Divers6
-    T(ChampTexte::Divers7),
-    Octets(2), // Valeur
-    T(ChampTexte::Annexe0Texte1),
-    T(ChampTexte::Annexe0Texte2),
-    T(ChampTexte::Annexe0Texte3),
-    Octets(2), // Valeur
-    T(ChampTexte::Annexe1Texte1),
-    T(ChampTexte::Annexe1Texte2),
-    T(ChampTexte::Annexe1Texte3),
-};
-
-// Bytes of a variant's payload in the file; a text's count included.
-qint64 TaillePayload(quint16 type, quint64 valeur)
+void Positions(const GeneriqueStocke &g, qint64 (&positions)[NombreTextesGenerique])
 {
-    switch (type) {
-    case VarEntier16:
-    case VarBooleen: return 2;
-    case VarEntier32:
-    case VarReel32: return 4;
-    case VarReel64:
-    case VarDate:
-    case VarMonnaie: return 8;
-    case VarOctet: return 1;
-    case VarTexte: return 2 + qint64(valeur);
-    default: return 0;
-    }
-}
-
-// Where each text starts (its first byte, past its count), from the record's
-// first byte; the walk stops after text `jusqua`. Positions are numbers, not
-// addresses: past a field the file did not hold they point nowhere, and such
-// a text is empty.
-void Positions(const GeneriqueStocke &g, qint64 *positions, int jusqua)
-{
-    qint64 p = 0;
-    for (quint8 pas : kDisposition) {
-        if (pas < NombreTextesGenerique) {
-            positions[pas] = p + 2;
-            if (pas == jusqua)
-                return;
-            p += 2 + g.Longueurs[pas];
-        } else if (pas == kVariant) {
-            p += 2 + TaillePayload(g.TypeDate, g.ValeurDate);
-        } else if (pas == kListe) {
-            p += 2
-                 + (g.DimensionsListe ? 8 * qint64(g.DimensionsListe) + qint64(g.ElementsListe)
-                                      : 0);
-        } else {
-            p += pas - kOctets;
-        }
+    const qint64 date = TaillePayload(g.TypeDate, g.ValeurDate);
+    const qint64 liste = TailleListe(g);
+    qint64 longueurs = 0;
+    for (int k = 0; k < NombreTextesGenerique; ++k) {
+        positions[k] = kFixes[k] + longueurs + (k >= kApresDate ? date : 0)
+                       + (k >= kApresListe ? liste : 0);
+        longueurs += g.Longueurs[k];
     }
 }
 
@@ -128,9 +59,7 @@ void CoderListe(QByteArray &o, QByteArrayView elements)
     o.append(elements.data(), elements.size());
 }
 
-} // namespace
-
-Variant VariantStocke(quint16 type, quint64 valeur, QByteArrayView texte)
+inline Variant Valeur(quint16 type, quint64 valeur, QByteArrayView texte)
 {
     Variant v;
     v.Type = type;
@@ -155,6 +84,13 @@ Variant VariantStocke(quint16 type, quint64 valeur, QByteArrayView texte)
     return v;
 }
 
+} // namespace
+
+Variant VariantStocke(quint16 type, quint64 valeur, QByteArrayView texte)
+{
+    return Valeur(type, valeur, texte);
+}
+
 Titre Deplier(const TitreStocke &t)
 {
     Titre r;
@@ -163,78 +99,64 @@ Titre Deplier(const TitreStocke &t)
     return r;
 }
 
-TexteEmprunte Champ(const GeneriqueStocke &g, ChampTexte k)
-{
-    const int rang = int(k);
-    if (g.Longueurs[rang] == 0)
-        return {};
-    qint64 positions[NombreTextesGenerique];
-    Positions(g, positions, rang);
-    return TexteEmprunte(g.Debut + positions[rang], g.Longueurs[rang]);
-}
-
 Generique Deplier(const GeneriqueStocke &s)
 {
     qint64 p[NombreTextesGenerique];
-    Positions(s, p, NombreTextesGenerique);
+    Positions(s, p);
     const auto texte = [&](ChampTexte k) { return Vue(s.Debut, p[int(k)], s.Longueurs[int(k)]); };
-    Generique g;
-    g.NomFichier = texte(ChampTexte::NomFichier);
-    if (s.TypeDate != VarVide) {
-        const qint64 date = PositionDate(s);
-        g.DateFiche = VariantStocke(
-            s.TypeDate, s.ValeurDate,
-            s.TypeDate == VarTexte ? QByteArrayView(Vue(s.Debut, date + 4, qsizetype(s.ValeurDate)))
-                                   : QByteArrayView());
-    }
-    g.Divers1 = texte(ChampTexte::Divers1);
-    g.Lettre = s.Lettre;
-    g.Genre = s.Genre;
-    g.Etat = s.Etat;
-    g.Intitule = texte(ChampTexte::Intitule);
-    g.Paroles = texte(ChampTexte::Paroles);
-    g.Complement = texte(ChampTexte::Complement);
-    g.AvecCredits = s.AvecCredits;
-    CreditsEmission &c = g.Credits;
-    c.TypeEmission = s.TypeEmission;
-    c.NomOriginal = texte(ChampTexte::NomOriginal);
-    c.Jour = s.Jour;
-    c.Mois = s.Mois;
-    c.Annee = s.Annee;
-    c.NumChaine = s.NumChaine;
-    if (s.ElementsListe > 0) {
-        // Past the count of the text before it, its bytes and the numbers.
-        const qint64 liste = p[int(ChampTexte::NomOriginal)]
-                             + s.Longueurs[int(ChampTexte::NomOriginal)] + 5;
-        c.AutresChaines = TexteEmprunte(s.Debut + liste + 2 + 8 * qint64(s.DimensionsListe),
-                                        qsizetype(s.ElementsListe));
-    }
-    c.Origine = texte(ChampTexte::Origine);
-    c.NbEpisodes = s.NbEpisodes;
-    c.Duree = s.Duree;
-    g.AvecGenerique = s.AvecGenerique;
-    g.Auteurs.Interpretes = texte(ChampTexte::Interpretes);
-    g.Auteurs.Parolier = texte(ChampTexte::Parolier);
-    g.Auteurs.Compositeur = texte(ChampTexte::Compositeur);
-    g.Auteurs.Editeur = texte(ChampTexte::Editeur);
-    g.Divers2 = s.Divers2;
-    g.IndexTitre = s.IndexTitre;
-    g.DansCollection = s.DansCollection;
-    g.Volume.Numero = s.Numero;
-    g.Volume.Divers3 = texte(ChampTexte::Divers3);
-    g.Divers4 = s.Divers4;
-    g.Divers5 = texte(ChampTexte::Divers5);
-    g.Divers6 = s.Divers6;
-    g.Divers7 = texte(ChampTexte::Divers7);
-    for (int k = 0; k < 2; ++k) {
-        Annexe &a = g.Annexes[k];
+    const auto annexe = [&](int k) {
         const int t = int(ChampTexte::Annexe0Texte1) + 3 * k;
-        a.Valeur = s.Valeurs[k];
-        a.Texte1 = texte(ChampTexte(t));
-        a.Texte2 = texte(ChampTexte(t + 1));
-        a.Texte3 = texte(ChampTexte(t + 2));
-    }
-    return g;
+        return Annexe{.Valeur = s.Valeurs[k],
+                      .Texte1 = texte(ChampTexte(t)),
+                      .Texte2 = texte(ChampTexte(t + 1)),
+                      .Texte3 = texte(ChampTexte(t + 2))};
+    };
+    // Past the text before it and the numbers.
+    const qint64 liste = p[int(ChampTexte::NomOriginal)] + s.Longueurs[int(ChampTexte::NomOriginal)]
+                         + 5;
+    // Every field written once: the record is made at every read.
+    return Generique{
+        .NomFichier = texte(ChampTexte::NomFichier),
+        .DateFiche = s.TypeDate == VarVide
+                         ? Variant()
+                         : Valeur(s.TypeDate, s.ValeurDate,
+                                  s.TypeDate == VarTexte ? QByteArrayView(
+                                      Vue(s.Debut, PositionDate(s) + 4, qsizetype(s.ValeurDate)))
+                                                         : QByteArrayView()),
+        .Divers1 = texte(ChampTexte::Divers1),
+        .Lettre = s.Lettre,
+        .Genre = s.Genre,
+        .Etat = s.Etat,
+        .Intitule = texte(ChampTexte::Intitule),
+        .Paroles = texte(ChampTexte::Paroles),
+        .Complement = texte(ChampTexte::Complement),
+        .AvecCredits = s.AvecCredits,
+        .Credits = {.TypeEmission = s.Credits.TypeEmission,
+                    .NomOriginal = texte(ChampTexte::NomOriginal),
+                    .Jour = s.Credits.Jour,
+                    .Mois = s.Credits.Mois,
+                    .Annee = s.Credits.Annee,
+                    .NumChaine = s.Credits.NumChaine,
+                    .AutresChaines = Vue(s.Debut, liste + 2 + 8 * qint64(s.DimensionsListe),
+                                         qsizetype(s.ElementsListe)),
+                    .Origine = texte(ChampTexte::Origine),
+                    .NbEpisodes = s.Credits.NbEpisodes,
+                    .Duree = s.Credits.Duree},
+        .AvecGenerique = s.AvecGenerique,
+        .Auteurs = {.Interpretes = texte(ChampTexte::Interpretes),
+                    .Parolier = texte(ChampTexte::Parolier),
+                    .Compositeur = texte(ChampTexte::Compositeur),
+                    .Editeur = texte(ChampTexte::Editeur)},
+        .Divers2 = s.Divers2,
+        .IndexTitre = s.IndexTitre,
+        .DansCollection = s.DansCollection,
+        .Volume = {.Numero = s.Numero, .Divers3 = texte(ChampTexte::Divers3)},
+        .Divers4 = s.Divers4,
+        .Divers5 = texte(ChampTexte::Divers5),
+        .Divers6 = s.Divers6,
+        .Divers7 = texte(ChampTexte::Divers7),
+        .Annexes = {annexe(0), annexe(1)},
+    };
 }
 
 void Coder(QByteArray &o, const Variant &v)

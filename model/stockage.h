@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -65,18 +66,22 @@ struct GeneriqueStocke {
     std::array<quint16, NombreTextesGenerique> Longueurs{};
     quint16 TypeDate = VarVide;
     quint16 DimensionsListe = 0;
-    qint16 Annee = 0;
-    qint16 NbEpisodes = 0;
-    std::array<qint16, 2> Valeurs{};
+    std::array<qint16, 2> Valeurs{}; // of the two `Annexes`
+    // The numbers of the broadcast credits, under the names of a
+    // `Generique`'s, so that code reading only numbers reads either.
+    struct {
+        qint16 Annee = 0;
+        qint16 NbEpisodes = 0;
+        quint8 TypeEmission = 0;
+        quint8 Jour = 0;
+        quint8 Mois = 0;
+        quint8 NumChaine = 0;
+        quint8 Duree = 0;
+    } Credits;
     quint8 Lettre = 0;
     quint8 Genre = 0;
     quint8 Etat = 0;
     quint8 AvecCredits = 0;
-    quint8 TypeEmission = 0;
-    quint8 Jour = 0;
-    quint8 Mois = 0;
-    quint8 NumChaine = 0;
-    quint8 Duree = 0;
     quint8 AvecGenerique = 0;
     quint8 Divers2 = 0;
     quint8 IndexTitre = 0;
@@ -84,13 +89,103 @@ struct GeneriqueStocke {
     quint8 Numero = 0;
     quint8 Divers4 = 0;
     quint8 Divers6 = 0;
+    // Where `Interpretes` starts, past the date and the list, so that the
+    // credits a search reads are found without the sizes before them;
+    // `kPlaceInconnue` in a record too long for 32 bits.
+    quint32 PlaceInterpretes = 0;
 };
+inline constexpr quint32 kPlaceInconnue = 0xFFFFFFFF;
+
+// Where the fields of an entry lie, from its first byte.
+namespace disposition {
+
+// Bytes between the end of an entry's text k - 1 and the first byte of
+// text k, its count included, when the date and the list take none: the
+// numbers between them. The date lies before text 1 and the list before
+// text 6 (`Origine`): their sizes are added there.
+inline constexpr qint64 kEcarts[NombreTextesGenerique] = {
+    2, // NomFichier's count
+    2 + 2, // the date's type code, Divers1's count
+    3 + 2, // Lettre, Genre, Etat
+    2,     2,
+    2 + 2, // AvecCredits, TypeEmission
+    5 + 2, // Jour, Mois, Annee, NumChaine
+    4 + 2, // NbEpisodes, Duree, AvecGenerique
+    2,     2, 2,
+    4 + 2, // Divers2, IndexTitre, DansCollection, Numero
+    1 + 2, // Divers4
+    1 + 2, // Divers6
+    2 + 2, // Valeur
+    2,     2,
+    2 + 2, // Valeur
+    2,     2,
+};
+inline constexpr int kApresDate = 1;
+inline constexpr int kApresListe = int(ChampTexte::Origine);
+inline constexpr int kInterpretes = int(ChampTexte::Interpretes);
+
+// The fixed bytes before text k's first byte: the running sums of the gaps.
+inline constexpr auto kFixes = [] {
+    std::array<qint64, NombreTextesGenerique> f{};
+    qint64 somme = 0;
+    for (int k = 0; k < NombreTextesGenerique; ++k)
+        f[k] = somme += kEcarts[k];
+    return f;
+}();
+
+// Bytes of a variant's payload in the file, by type code; a text's own
+// count included, its bytes aside.
+inline constexpr quint8 kPayloads[18] = {0, 0, 2, 4, 4, 8, 8, 8, 2, 0, 0, 2, 0, 0, 0, 0, 0, 1};
+
+inline qint64 TaillePayload(quint16 type, quint64 valeur)
+{
+    if (type >= std::size(kPayloads))
+        return 0;
+    return kPayloads[type] + (type == VarTexte ? qint64(valeur) : 0);
+}
+
+// Bytes of the list in the file: its dimension count, each dimension's
+// count and lower bound, its elements.
+inline qint64 TailleListe(const GeneriqueStocke &g)
+{
+    return 2 + (g.DimensionsListe ? 8 * qint64(g.DimensionsListe) + qint64(g.ElementsListe) : 0);
+}
+
+// Where text k starts (its first byte, past its count). A number, not an
+// address: past a field the file did not hold it points nowhere, and such a
+// text is empty.
+inline qint64 Position(const GeneriqueStocke &g, int k)
+{
+    qint64 p = kFixes[k];
+    int j = 0;
+    if (k >= kInterpretes && g.PlaceInterpretes != kPlaceInconnue) {
+        p += g.PlaceInterpretes - kFixes[kInterpretes];
+        j = kInterpretes;
+    } else {
+        if (k >= kApresDate)
+            p += TaillePayload(g.TypeDate, g.ValeurDate);
+        if (k >= kApresListe)
+            p += TailleListe(g);
+    }
+    for (; j < k; ++j)
+        p += g.Longueurs[j];
+    return p;
+}
+
+} // namespace disposition
 
 // The record with its texts as views of the stored bytes.
 Titre Deplier(const TitreStocke &t);
 Generique Deplier(const GeneriqueStocke &g);
+
 // One text of an entry, without unfolding the others.
-TexteEmprunte Champ(const GeneriqueStocke &g, ChampTexte k);
+inline TexteEmprunte Champ(const GeneriqueStocke &g, ChampTexte k)
+{
+    const int rang = int(k);
+    if (g.Longueurs[rang] == 0)
+        return {};
+    return TexteEmprunte(g.Debut + disposition::Position(g, rang), g.Longueurs[rang]);
+}
 
 // The value of a date whose payload the file holds as `valeur` (see
 // `GeneriqueStocke::ValeurDate`), its text, if any, being `texte`.
