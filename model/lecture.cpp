@@ -67,33 +67,21 @@ public:
     // in the current record's piece, or the file ends; the bytes read.
     qint64 Remplir(qint64 position, qint64 taille)
     {
-        qint64 jusqua = position + taille;
-        // What the file cannot hold is not made room for: it ends first.
-        if (taille_ >= 0)
-            jusqua = std::min(jusqua, std::max(taille_, lus_ + 1));
-        if (fin_ || jusqua <= lus_)
+        const qint64 voulu = position + taille;
+        if (fin_ || voulu <= lus_)
             return lus_;
-        if (taille_ >= 0 && lus_ >= taille_)
-            return Depasser(position, taille);
-        if (taille_ >= 0 && jusqua > origine_ + capacite_)
-            NouveauMorceau(jusqua);
-        while (lus_ < jusqua && !fin_) {
-            // A size unknown: a larger piece only once this one is full.
-            if (lus_ == origine_ + capacite_)
-                NouveauMorceau(jusqua);
-            // A block ahead of what is asked, small at first, so that bytes
-            // past the last record are hardly read, larger as the file
-            // proves long, so that a large file takes few calls.
-            const qint64 bloc = std::clamp(lus_ / 4, 64 * KiB, 8 * MiB);
-            const qint64 voulu = std::min(origine_ + capacite_ - lus_,
-                                          std::max(jusqua - lus_, bloc));
-            const qint64 n = flux_->read(ecrire_ + (lus_ - origine_), voulu);
-            if (n <= 0)
-                fin_ = true; // the end, or an error of the device: the file ends here
-            else
-                lus_ += n;
+        if (taille_ < 0) {
+            Lire(voulu);
+            return lus_;
         }
-        return lus_;
+        if (lus_ >= taille_)
+            return Depasser(position, taille);
+        // What the file cannot hold is not made room for: it ends first.
+        const qint64 jusqua = std::min(voulu, taille_);
+        if (jusqua > origine_ + capacite_)
+            NouveauMorceau(jusqua);
+        Lire(jusqua);
+        return lus_ < voulu && lus_ >= taille_ && !fin_ ? Depasser(position, taille) : lus_;
     }
 
 private:
@@ -115,6 +103,27 @@ private:
         std::memcpy(ecrire_ + (lus_ - origine_), essai, size_t(n));
         lus_ += n;
         return Remplir(position, taille);
+    }
+
+    // Reads to byte `jusqua` or the end of the file. A size unknown, the
+    // piece grows only once it is full, as the bytes arrive.
+    void Lire(qint64 jusqua)
+    {
+        while (lus_ < jusqua && !fin_) {
+            if (lus_ == origine_ + capacite_)
+                NouveauMorceau(jusqua);
+            // A block ahead of what is asked, small at first, so that bytes
+            // past the last record are hardly read, larger as the file
+            // proves long, so that a large file takes few calls.
+            const qint64 bloc = std::clamp(lus_ / 4, 64 * KiB, 8 * MiB);
+            const qint64 voulu = std::min(origine_ + capacite_ - lus_,
+                                          std::max(jusqua - lus_, bloc));
+            const qint64 n = flux_->read(ecrire_ + (lus_ - origine_), voulu);
+            if (n <= 0)
+                fin_ = true; // the end, or an error of the device: the file ends here
+            else
+                lus_ += n;
+        }
     }
 
     void NouveauMorceau(qint64 jusqua)
