@@ -246,8 +246,10 @@ private slots:
         QCOMPARE(sb.erreur, sa.erreur);
     }
 
-    // A file that says it holds fewer bytes than it does has no plain size
-    // either: it is read as one whose size is unknown, to its real end.
+    // Read from a device, in pieces, the sample loads as its bytes read at
+    // once, whatever size the device gives: its own, or less than it holds,
+    // which is no plain size either and is read as an unknown one, to the
+    // real end.
     void plusQuIlNeDit()
     {
         QFile exemple(QStringLiteral(TIRLOU_EXEMPLE));
@@ -255,7 +257,8 @@ private slots:
         const QByteArray octets = exemple.readAll();
         Collection a;
         const RapportLecture ra = LireCollection(a, octets, SansProgression());
-        for (const qint64 dit : {qint64(1), qint64(16), octets.size() / 2, octets.size() - 1}) {
+        for (const qint64 dit :
+             {octets.size(), qint64(1), qint64(16), octets.size() / 2, octets.size() - 1}) {
             auto tampon = std::make_unique<QBuffer>();
             tampon->setData(octets);
             QVERIFY(tampon->open(QIODevice::ReadOnly));

@@ -369,7 +369,9 @@ private slots:
         }
         // What writing the file left behind goes first, so that the loads
         // are measured alone.
+#ifdef __GLIBC__
         malloc_trim(0);
+#endif
         const qint64 avant = essai::Residente();
         Collection c;
         qint64 apres[5];
