@@ -3,28 +3,17 @@
 #include <cmath>
 
 #include "model/cp1252.h"
+#include "model/etiquettes.h"
 
 namespace tirlou {
 
 namespace {
-
-template <std::size_t N> const QString *Dans(const std::array<QString, N> &noms, int i)
-{
-    return i >= 0 && i < int(N) ? &noms[i] : nullptr;
-}
 
 const QString *NomEtat(int etat)
 {
     static const QString kNouveau = QStringLiteral(u"Nouveauté");
     static const QString kCorrige = QStringLiteral("Correction");
     return etat == 1 ? &kNouveau : etat == 2 ? &kCorrige : nullptr;
-}
-
-const QString *NomTypeEmission(int type)
-{
-    static const std::array<QString, 3> kTypes = {
-        QStringLiteral(u"Dessin Animé"), QStringLiteral(u"Émission"), QStringLiteral(u"Série")};
-    return Dans(kTypes, type);
 }
 
 const QString *NomLettre(int lettre)
@@ -35,19 +24,7 @@ const QString *NomLettre(int lettre)
             l[i] = QString(QChar(u'A' + i));
         return l;
     }();
-    return Dans(kLettres, lettre);
-}
-
-// The further channels' names, each given to `f`: v names NomsChaines(v + 1);
-// the single 255 (or an empty list) is none, and a value naming no channel
-// is left out.
-template <class F> void AutresChaines(QByteArrayView autres, F f)
-{
-    if (autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255))
-        return;
-    for (char v : autres)
-        if (const QString *nom = Dans(NomsChaines, quint8(v) + 1))
-            f(*nom);
+    return lettre >= 0 && lettre < 26 ? &kLettres[lettre] : nullptr;
 }
 
 // The show title an entry belongs to: IndexTitre counts from 1, 0 is none.
@@ -94,25 +71,52 @@ std::optional<QByteArray> DateIso(const Variant &v)
     return QByteArray(s, n);
 }
 
-// What a variant holds: a date as ISO 8601 where it is one, a text, or its
-// number; null for the empty and null kinds.
+// What a variant holds, as both exports write it: a date as ISO 8601 where
+// it is one (in `iso`), its text (`Texte`), its number (`Nombre`), or nothing
+// for the empty and null kinds and a number that is not finite.
+struct Valeur {
+    enum Sorte { Rien, Texte, Date, Nombre } sorte = Rien;
+    QByteArray iso;
+};
+
+Valeur ValeurDe(const Variant &v)
+{
+    if (v.Type == VarVide || v.Type == VarNull)
+        return {};
+    if (v.Type == VarTexte)
+        return {Valeur::Texte, {}};
+    if (auto iso = DateIso(v))
+        return {Valeur::Date, std::move(*iso)};
+    return {std::isfinite(v.Nombre) ? Valeur::Nombre : Valeur::Rien, {}};
+}
+
 void ValeurJson(SortieUtf8 &o, const Variant &v)
 {
-    switch (v.Type) {
-    case VarVide:
-    case VarNull: o.Brut("null"); return;
-    case VarTexte: o.Texte(v.Texte); return;
-    case VarDate:
-        if (const auto iso = DateIso(v)) {
-            o.Car('"');
-            o.Octets(*iso);
-            o.Car('"');
-            return;
-        }
-        break;
-    default: break;
+    const Valeur valeur = ValeurDe(v);
+    switch (valeur.sorte) {
+    case Valeur::Rien: o.Brut("null"); return;
+    case Valeur::Texte: o.Texte(v.Texte); return;
+    case Valeur::Date:
+        o.Car('"');
+        o.Octets(valeur.iso);
+        o.Car('"');
+        return;
+    case Valeur::Nombre: o.Reel(v.Nombre); return;
     }
-    o.Reel(v.Nombre);
+}
+
+void ValeurCsv(SortieUtf8 &o, const Variant &v)
+{
+    const Valeur valeur = ValeurDe(v);
+    switch (valeur.sorte) {
+    case Valeur::Rien: o.Separer(); return;
+    case Valeur::Texte: o.ChampCsv(v.Texte); return;
+    case Valeur::Date: o.ChampCsv(valeur.iso); return;
+    case Valeur::Nombre:
+        o.Separer();
+        o.Reel(v.Nombre);
+        return;
+    }
 }
 
 void VariantJson(SortieUtf8 &o, const Variant &v)
@@ -170,7 +174,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     VariantJson(o, g.DateFiche);
     TexteJson(o, "Divers1", g.Divers1);
     Nomme(o, "Lettre", g.Lettre, NomLettre(g.Lettre));
-    Nomme(o, "Genre", g.Genre, Dans(NomsGenres, g.Genre));
+    Nomme(o, "Genre", g.Genre, NomGenre(g.Genre));
     Nomme(o, "Etat", g.Etat, NomEtat(g.Etat));
     TexteJson(o, "Intitule", g.Intitule);
     const bool crlf = FinsCrlf(g.Paroles);
@@ -190,11 +194,11 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     EntierJson(o, "Mois", cr.Mois);
     EntierJson(o, "Annee", cr.Annee);
     o.Cle("AnneeDiffusion");
-    if (cr.Annee != 0)
-        o.Entier(cr.Annee + 1959);
+    if (const auto annee = AnneeDiffusion(cr))
+        o.Entier(*annee);
     else
         o.Brut("null");
-    Nomme(o, "NumChaine", cr.NumChaine, Dans(NomsChaines, cr.NumChaine));
+    Nomme(o, "NumChaine", cr.NumChaine, NomChaine(cr.NumChaine));
     o.Cle("AutresChaines");
     o.Ouvrir('{');
     o.Cle("valeurs");
@@ -206,10 +210,10 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Fermer(']');
     o.Cle("noms");
     o.Ouvrir('[');
-    AutresChaines(cr.AutresChaines, [&](const QString &nom) {
+    for (const QString &nom : NomsAutresChaines(cr)) {
         o.Element();
         o.Nom(&nom);
-    });
+    }
     o.Fermer(']');
     o.Fermer('}');
     TexteJson(o, "Origine", cr.Origine);
@@ -396,20 +400,10 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
 
         o.ChampEntier(i);
         o.ChampCsv(g.NomFichier);
-        // The date as in the JSON's "valeur": ISO 8601, a text, a number or nothing.
-        const Variant &date = g.DateFiche;
-        if (date.Type == VarTexte)
-            o.ChampCsv(date.Texte);
-        else if (const auto iso = DateIso(date))
-            o.ChampCsv(*iso);
-        else if (date.Type != VarVide && date.Type != VarNull && std::isfinite(date.Nombre)) {
-            o.Separer();
-            o.Reel(date.Nombre);
-        } else
-            o.Separer();
+        ValeurCsv(o, g.DateFiche);
         o.ChampNom(NomLettre(g.Lettre));
         o.ChampEntier(g.Genre);
-        o.ChampNom(Dans(NomsGenres, g.Genre));
+        o.ChampNom(NomGenre(g.Genre));
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
         o.ChampEntier(g.IndexTitre);
@@ -426,22 +420,18 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampEntier(cr.Jour);
         o.ChampEntier(cr.Mois);
         o.ChampEntier(cr.Annee);
-        if (cr.Annee != 0)
-            o.ChampEntier(cr.Annee + 1959);
+        if (const auto annee = AnneeDiffusion(cr))
+            o.ChampEntier(*annee);
         else
             o.Separer();
         o.ChampEntier(cr.NumChaine);
-        o.ChampNom(Dans(NomsChaines, cr.NumChaine));
+        o.ChampNom(NomChaine(cr.NumChaine));
         QString liste;
         for (char v : cr.AutresChaines)
             liste += (liste.isEmpty() ? QString() : QStringLiteral(" "))
                      + QString::number(quint8(v));
         o.ChampNom(liste);
-        liste.clear();
-        AutresChaines(cr.AutresChaines, [&](const QString &nom) {
-            liste += (liste.isEmpty() ? QString() : QStringLiteral(", ")) + nom;
-        });
-        o.ChampNom(liste);
+        o.ChampNom(NomsAutresChaines(cr).join(QStringLiteral(", ")));
         o.ChampCsv(cr.Origine);
         o.ChampEntier(cr.NbEpisodes);
         o.ChampEntier(cr.Duree);

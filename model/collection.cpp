@@ -39,21 +39,6 @@ std::optional<QDate> JourDe(const Variant &v)
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(jour));
 }
 
-const std::array<QString, 7> NomsGenres = {
-    QStringLiteral("Japon"),  QStringLiteral("USA"),  QStringLiteral("France"),
-    QStringLiteral("Autres"), QStringLiteral("Live"), QStringLiteral("TV"),
-    QStringLiteral("Bonus"),
-};
-
-const std::array<QString, 17> NomsChaines = {
-    QStringLiteral("???"),         QStringLiteral("TF1"),        QStringLiteral("Antenne 2"),
-    QStringLiteral("FR3"),         QStringLiteral("Canal +"),    QStringLiteral("La 5"),
-    QStringLiteral("M6"),          QStringLiteral("ORTF"),       QStringLiteral("Canal J"),
-    QStringLiteral("Canal Jimmy"), QStringLiteral("RTLTV"),      QStringLiteral("La Cinquieme"),
-    QStringLiteral("RTBF"),        QStringLiteral("TMC"),        QStringLiteral("TSR"),
-    QStringLiteral(u"Série Club"), QStringLiteral("Cartoon N."),
-};
-
 std::optional<QString> NomAffiche(QByteArrayView nomFichier)
 {
     if (nomFichier.isEmpty())

@@ -1,5 +1,6 @@
-// The loaded collection: its tables, the name tables and the two lookups
-// between an entry's key and the name shown to the user.
+// The loaded collection: its tables and the two lookups between an entry's
+// key and the name shown to the user (the name tables are in
+// model/etiquettes.h).
 //
 // Every text field holds the Windows-1252 bytes of the file: the records the
 // tables give borrow them from the collection (model/enregistrements.h).
@@ -37,10 +38,6 @@ struct Collection {
     qint16 VersionBase = 1;
     Variant LaDate;
 };
-
-// The name tables, filled once and never changed.
-extern const std::array<QString, 7> NomsGenres;
-extern const std::array<QString, 17> NomsChaines;
 
 // The display name of an entry key: first character upper-cased, the rest
 // lower-cased. Nothing for the empty key, which has no display name.

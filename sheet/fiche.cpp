@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "model/cp1252.h"
+#include "model/etiquettes.h"
 #include "model/reglages.h"
 
 namespace tirlou {
@@ -14,23 +15,17 @@ const QString kSeparateur = QString(55, u'=') + kFin;
 
 QString Nombre(qint64 n) { return QString::number(n); }
 
-// A channel name, or nothing for an index outside the table.
-const QString *Chaine(int index)
-{
-    return index >= 0 && index < int(NomsChaines.size()) ? &NomsChaines[index] : nullptr;
-}
-
+// The kind of show underlined: "Série :" over 7 hyphens.
 QString SousTitreEmission(quint8 type)
 {
-    switch (type) {
-    case 0: return QStringLiteral(u"\r\n\r\nDessin Animé :\r\n--------------\r\n");
-    case 1: return QStringLiteral(u"\r\n\r\nÉmission :\r\n----------\r\n");
-    case 2: return QStringLiteral(u"\r\n\r\nSérie :\r\n-------\r\n");
-    default: return {};
-    }
+    const QString *nom = NomTypeEmission(type);
+    if (!nom)
+        return {};
+    const QString titre = *nom + QStringLiteral(" :");
+    return kFin + kFin + titre + kFin + QString(titre.size(), u'-') + kFin;
 }
 
-QString PremiereDiffusion(const CreditsEmission &c)
+QString PremiereDiffusion(const CreditsEmission &c, int annee)
 {
     static const char16_t *const kMois[12] = {
         u"janvier ", u"février ", u"mars ",      u"avril ",   u"mai ",      u"juin ",
@@ -43,24 +38,20 @@ QString PremiereDiffusion(const CreditsEmission &c)
         s += Nombre(c.Jour) + u' ';
     if (c.Mois >= 1 && c.Mois <= 12)
         s += QString::fromUtf16(kMois[c.Mois - 1]);
-    s += Nombre(c.Annee + 1959) + kFin;
+    s += Nombre(annee) + kFin;
     return s;
 }
 
-// The main channel, then the further ones. An empty further list counts as
-// "none", like the single 255; a further value naming no channel is left out.
+// The main channel, then the further ones; a channel number past the table
+// leaves the line out.
 QString Chaines(const CreditsEmission &c)
 {
-    const QString *principale = Chaine(c.NumChaine);
+    const QString *principale = NomChaine(c.NumChaine);
     if (!principale)
         return {};
     QString s = QStringLiteral(u"\r\n     Chaîne(s) de diffusion : ") + *principale;
-    const TexteEmprunte autres = c.AutresChaines;
-    const bool aucune = autres.isEmpty() || (autres.size() == 1 && quint8(autres[0]) == 255);
-    if (!aucune)
-        for (char v : autres)
-            if (const QString *nom = Chaine(quint8(v) + 1))
-                s += QStringLiteral(", ") + *nom;
+    for (const QString &nom : NomsAutresChaines(c))
+        s += QStringLiteral(", ") + nom;
     return s + kFin;
 }
 
@@ -70,9 +61,8 @@ QString Diffusion(const CreditsEmission &c)
     if (!c.NomOriginal.isEmpty())
         s += QStringLiteral("\r\n               Nom original : ") + Decoder1252(c.NomOriginal)
              + kFin;
-    // A year past the 16-bit range only comes from a damaged file: no line.
-    if (c.Annee != 0 && c.Annee + 1959 <= 32767)
-        s += PremiereDiffusion(c);
+    if (const auto annee = AnneeDiffusion(c))
+        s += PremiereDiffusion(c, *annee);
     if (c.NumChaine != 0)
         s += Chaines(c);
     if (!c.Origine.isEmpty()) {

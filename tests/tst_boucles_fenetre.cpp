@@ -3,8 +3,9 @@
 // A listing shows and hides the progress bar once, the bar paints at most
 // once a frame however many steps go by, and expand or collapse all tell
 // the view once about the drawers they turn.
+#include <functional>
+
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,6 +42,26 @@ protected:
 private:
     QList<QEvent::Type> types_;
     QHash<QEvent::Type, int> vus_;
+};
+
+// Calls `noter` at each paint of one widget.
+class Peintures : public QObject {
+public:
+    Peintures(QWidget *w, std::function<void()> noter) : noter_(std::move(noter))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            noter_();
+        return false;
+    }
+
+private:
+    std::function<void()> noter_;
 };
 
 } // namespace
@@ -100,34 +121,44 @@ void TestBouclesFenetre::barrePeinteAuPlusUneFoisParImage()
     barre->setGeometry(10, 10, 126, 12);
     fond.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fond));
-    BarreProgression p(barre);
+    // The frames are counted on the test's own clock, which only the loop
+    // below moves: what gets painted depends on it, not on the machine's speed.
+    qint64 maintenant = 1000;
+    BarreProgression p(barre, [&] { return maintenant; });
     p.Maximum(32768);
     p.Valeur(0);
     p.Visible(true);
     QCoreApplication::processEvents();
     // The frame of the show has gone by.
-    QTest::qWait(20);
+    maintenant += 20;
 
-    // A loop that does not return to the event loop: the bar is drawn while
-    // it runs, but the 126 changes of its filled width cannot each be
-    // painted at once: no more than a frame's worth (15 ms) gets through.
-    Compteur vus(barre, {QEvent::Paint});
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i <= 32768; ++i)
+    // A loop that does not return to the event loop, one millisecond every
+    // 128 steps: the bar is drawn while it runs, but its 126 changes of
+    // filled width (one every 2 ms) cannot each be painted at once: no more
+    // than one a frame (15 ms) gets through, the first change after it.
+    QList<std::pair<qint64, int>> peintes; // the clock and the bar's value at each paint
+    Peintures vues(barre, [&] { peintes.append({maintenant, barre->value()}); });
+    for (int i = 0; i <= 32768; ++i) {
+        if (i % 128 == 0)
+            ++maintenant;
         p.Valeur(i);
-    const qint64 ms = t.elapsed();
-    QVERIFY(vus[QEvent::Paint] >= 1);
-    QVERIFY2(vus[QEvent::Paint] <= 2 + ms / 15,
-             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(vus[QEvent::Paint]).arg(ms)));
+    }
+    QVERIFY2(peintes.size() >= 256 / 18, qPrintable(QString::number(peintes.size())));
+    for (qsizetype i = 1; i < peintes.size(); ++i) {
+        const qint64 ecart = peintes[i].first - peintes[i - 1].first;
+        QVERIFY2(
+            ecart >= 15 && ecart <= 15 + 3,
+            qPrintable(QStringLiteral("paint %1, %2 ms after the one before").arg(i).arg(ecart)));
+    }
     // The bar holds the last value, and the event loop paints it.
     QCOMPARE(barre->value(), 32768);
     QCOMPARE(p.LireValeur(), 32768);
-    vus.Effacer();
-    QTest::qWait(20);
+    peintes.clear();
+    maintenant += 20;
     p.Valeur(32768);
     QCoreApplication::processEvents();
-    QVERIFY(vus[QEvent::Paint] >= 1);
+    QVERIFY(!peintes.isEmpty());
+    QCOMPARE(peintes.last().second, 32768);
 }
 
 void TestBouclesFenetre::basculerToutSansSignalParNoeud_data()

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "model/etiquettes.h"
 #include "model/lecture.h"
 #include "model/progression.h"
 #include "tests/fixture/fenetre.h"

@@ -1,15 +1,18 @@
 // The window as the keyboard and assistive tools meet it: after a load the
 // tree has the focus and no node is selected, whichever way the file came;
-// Escape leaves the result list; the count is read with its label.
+// a node unselected in the view is unselected in the store too; Escape
+// leaves the result list; the count is read with its label.
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
+#include "sheet/fiche.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/modele.h"
 #include "tests/fixture/textes.h"
@@ -26,6 +29,8 @@ private slots:
 
     void rienDeChoisiApresChargement_data();
     void rienDeChoisiApresChargement();
+    void deselection_data();
+    void deselection();
     void echapFermeLaListe();
     void sommeEtiquetee();
 };
@@ -88,6 +93,46 @@ void TestClavier::rienDeChoisiApresChargement()
         QCOMPARE(arbre->selectionModel()->selectedIndexes(),
                  QModelIndexList({w.Index(w.f().Noeuds()[choisi].Key)}));
     }
+}
+
+// The selected node unselected in the view, by Ctrl and a click or the
+// space bar: the node store follows, so that Enter then opens nothing.
+void TestClavier::deselection_data()
+{
+    QTest::addColumn<bool>("clavier");
+    QTest::newRow("Ctrl+clic") << false;
+    QTest::newRow("Ctrl+Espace") << true;
+}
+
+void TestClavier::deselection()
+{
+    QFETCH(bool, clavier);
+    Dossier d;
+    Fenetre w;
+    w.Charger(Riche(d));
+    QTest::mouseClick(w.Ctrl("Expand"), Qt::LeftButton);
+    w.Cliquer(S(u"alpha"));
+    const Arbre &a = w.f().Noeuds();
+    const int alpha = a.Trouver(S(u"alpha"));
+    QCOMPARE(a.SelectedItem(), alpha);
+    if (clavier)
+        QTest::keyClick(w.Arbre(), Qt::Key_Space, Qt::ControlModifier);
+    else
+        QTest::mouseClick(w.Arbre()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          w.Arbre()->visualRect(w.Index(S(u"alpha"))).center());
+    QVERIFY(!w.Arbre()->selectionModel()->hasSelection());
+    QCOMPARE(a.SelectedItem(), -1);
+    QVERIFY(!a[alpha].Selected);
+    QTest::keyClick(w.Arbre(), Qt::Key_Return);
+    QCOMPARE(Devant(w), S(u"TreeGeneriques"));
+    QVERIFY(w.Ctrl<QPlainTextEdit>("TextGenerique")->toPlainText().isEmpty());
+    // Chosen again, it opens.
+    w.Cliquer(S(u"alpha"));
+    QTest::keyClick(w.Arbre(), Qt::Key_Return);
+    QCOMPARE(Devant(w), S(u"TextGenerique"));
+    QCOMPARE(w.Ctrl<QPlainTextEdit>("TextGenerique")->toPlainText(),
+             FicheTexte(w.f().Donnees(), IndexDeNom(w.f().Donnees(), S(u"alpha")))
+                 .replace(S(u"\r\n"), S(u"\n")));
 }
 
 // Escape on the result list brings the tree back, as a right press does;

@@ -1,6 +1,7 @@
 // The exports of a collection: lyrics' line ends there and back, the JSON
-// read back into records and written out again byte for byte, and the CSV
-// of a small collection written out in full by hand.
+// read back into records and written out again byte for byte, the CSV of a
+// small collection written out in full by hand, and the names and the year
+// that the exports share with the sheet and the views.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -13,6 +14,9 @@
 #include "export/exportation.h"
 #include "model/lecture.h"
 #include "model/progression.h"
+#include "sheet/fiche.h"
+#include "tree/arbre.h"
+#include "tree/vues.h"
 #include "writer/ecriture.h"
 #include "tests/fixture/textes.h"
 
@@ -122,6 +126,74 @@ QJsonObject Json(const Collection &c, const RapportLecture &r)
     return d.object();
 }
 
+// One entry under the title "Galopin", read back from its file as a
+// collection is.
+Collection UneEntree(const GeneriqueLibre &g)
+{
+    Collection c;
+    if (LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {g}),
+                       SansProgression())
+            .Cause
+        != Arret::Aucun)
+        qWarning("the entry does not read back");
+    return c;
+}
+
+// The cells of a CSV document row by row, each as written, quotes kept.
+QList<QStringList> CellulesCsv(const QString &csv)
+{
+    QList<QStringList> rangs(1, QStringList(QString()));
+    bool cite = false;
+    for (qsizetype i = 0; i < csv.size(); ++i) {
+        const QChar ch = csv[i];
+        if (ch == u'"')
+            cite = !cite;
+        if (!cite && ch == u',') {
+            rangs.last().append(QString());
+        } else if (!cite && ch == u'\r' && csv.mid(i, 2) == u"\r\n") {
+            rangs.append(QStringList(QString()));
+            ++i;
+        } else {
+            rangs.last().last() += ch;
+        }
+    }
+    if (rangs.last() == QStringList(QString()))
+        rangs.removeLast();
+    return rangs;
+}
+
+// A cell's text: its quotes taken off, its doubled quotes single again.
+QString TexteCellule(QString cellule)
+{
+    if (cellule.startsWith(u'"') && cellule.endsWith(u'"') && cellule.size() >= 2)
+        cellule = cellule.mid(1, cellule.size() - 2)
+                      .replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return cellule;
+}
+
+// The cells of the collection's first entry by column, as written.
+QMap<QString, QString> LigneCsv(const Collection &c)
+{
+    const QList<QStringList> rangs = CellulesCsv(QString::fromUtf8(ExporterCsv(c)));
+    QMap<QString, QString> ligne;
+    if (rangs.size() < 2 || rangs[0].size() != rangs[1].size()) {
+        qWarning("no CSV row of the header's width");
+        return ligne;
+    }
+    for (qsizetype i = 0; i < rangs[0].size(); ++i)
+        ligne[rangs[0][i]] = rangs[1][i];
+    return ligne;
+}
+
+// The parent's text of an entry's node in a view, or nothing without a node.
+QString GroupeDe(const Collection &c, int vue, const QString &cle)
+{
+    Arbre a;
+    TrierArbre(a, c, vue, false, SansProgression());
+    const int n = a.Trouver(cle);
+    return n >= 0 && a[n].Parent >= 0 ? a[a[n].Parent].Text : QString();
+}
+
 } // namespace
 
 class TestExportation : public QObject {
@@ -134,6 +206,12 @@ private slots:
     void allerRetour();
     void toutOctet();
     void csvComplet();
+    void annee_data();
+    void annee();
+    void autresChaines_data();
+    void autresChaines();
+    void typeEmission_data();
+    void typeEmission();
 };
 
 void TestExportation::paroles_data()
@@ -299,6 +377,126 @@ void TestExportation::csvComplet()
         u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,1\r\n"
         u"1,b,,A,200,,0,,0,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,1\r\n");
     QCOMPARE(QString::fromUtf8(ExporterCsv(c)), attendu);
+}
+
+void TestExportation::annee_data()
+{
+    QTest::addColumn<int>("annee");
+    QTest::addColumn<QString>("diffusion"); // empty: no year
+
+    QTest::newRow("1") << 1 << S(u"1960");
+    QTest::newRow("25") << 25 << S(u"1984");
+    QTest::newRow("0: unknown") << 0 << QString();
+    QTest::newRow("-1") << -1 << S(u"1958");
+    QTest::newRow("smallest") << -32768 << S(u"-30809");
+    QTest::newRow("32767, the last 16-bit year") << 32767 - 1959 << S(u"32767");
+    QTest::newRow("past 16 bits") << 32767 - 1958 << QString();
+    QTest::newRow("largest") << 32767 << QString();
+}
+
+// The year of the first broadcast is the same on the sheet, in the year view
+// and in both exports, and so is its absence.
+void TestExportation::annee()
+{
+    QFETCH(int, annee);
+    QFETCH(QString, diffusion);
+    GeneriqueLibre g;
+    g.NomFichier = "cle";
+    g.AvecCredits = 1;
+    g.Credits.Annee = qint16(annee);
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    const Collection c = UneEntree(g);
+
+    const QString fiche = FicheTexte(c, 0);
+    const QString ligne = S(u"\r\n         Première diffusion : ");
+    if (diffusion.isEmpty())
+        QVERIFY(!fiche.contains(ligne));
+    else
+        QVERIFY(fiche.contains(ligne + diffusion + S(u"\r\n")));
+    QCOMPARE(GroupeDe(c, VueAnnee, S(u"cle")), diffusion.isEmpty() ? S(u"???") : diffusion);
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Credits"][u"AnneeDiffusion"];
+    QCOMPARE(json,
+             diffusion.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(diffusion.toInt()));
+    QCOMPARE(LigneCsv(c)[S(u"AnneeDiffusion")], diffusion);
+}
+
+void TestExportation::autresChaines_data()
+{
+    QTest::addColumn<QByteArray>("autres");
+    QTest::addColumn<QStringList>("noms");
+
+    QTest::newRow("the single 255: none") << QByteArray(1, char(255)) << QStringList();
+    QTest::newRow("an empty list") << QByteArray() << QStringList();
+    QTest::newRow("0 names TF1") << QByteArray(1, 0) << QStringList{S(u"TF1")};
+    QTest::newRow("2 and 5") << QByteArray("\x02\x05") << QStringList{S(u"FR3"), S(u"M6")};
+    QTest::newRow("15, the last") << QByteArray("\x0f") << QStringList{S(u"Cartoon N.")};
+    QTest::newRow("16, past the table") << QByteArray("\x10\x02") << QStringList{S(u"FR3")};
+    QTest::newRow("255 among others")
+        << QByteArray("\x01\xff\x0e") << QStringList{S(u"Antenne 2"), S(u"Série Club")};
+    QTest::newRow("two 255s") << QByteArray("\xff\xff") << QStringList();
+}
+
+// The further channels: the sheet's line and both exports name the same.
+void TestExportation::autresChaines()
+{
+    QFETCH(QByteArray, autres);
+    QFETCH(QStringList, noms);
+    GeneriqueLibre g;
+    g.NomFichier = "cle";
+    g.AvecCredits = 1;
+    g.Credits.NumChaine = 1;
+    g.Credits.AutresChaines = autres;
+    const Collection c = UneEntree(g);
+
+    QStringList ligne{S(u"TF1")};
+    ligne += noms;
+    QVERIFY(FicheTexte(c, 0).contains(S(u"\r\n     Chaîne(s) de diffusion : ")
+                                      + ligne.join(S(u", ")) + S(u"\r\n")));
+    QStringList json;
+    for (const QJsonValue v :
+         Json(c, {})[u"generiques"][0][u"Credits"][u"AutresChaines"][u"noms"].toArray())
+        json << v.toString();
+    QCOMPARE(json, noms);
+    QCOMPARE(TexteCellule(LigneCsv(c)[S(u"AutresChainesTextes")]), noms.join(S(u", ")));
+}
+
+void TestExportation::typeEmission_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("nom"); // empty: no kind
+
+    QTest::newRow("0") << 0 << S(u"Dessin Animé");
+    QTest::newRow("1") << 1 << S(u"Émission");
+    QTest::newRow("2") << 2 << S(u"Série");
+    QTest::newRow("3") << 3 << QString();
+    QTest::newRow("255") << 255 << QString();
+}
+
+// The kind of show: the sheet's sub-heading, underlined to its width, and the
+// name both exports give.
+void TestExportation::typeEmission()
+{
+    QFETCH(int, type);
+    QFETCH(QString, nom);
+    GeneriqueLibre g;
+    g.NomFichier = "cle";
+    g.AvecCredits = 1;
+    g.Credits.TypeEmission = quint8(type);
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+    const Collection c = UneEntree(g);
+
+    const QString fiche = FicheTexte(c, 0);
+    const QString credits = S(u"Crédits\r\n                         =======");
+    const qsizetype apres = fiche.indexOf(credits) + credits.size();
+    QVERIFY(apres > credits.size());
+    if (nom.isEmpty())
+        QVERIFY(!fiche.mid(apres).startsWith(S(u"\r\n\r\n")));
+    else
+        QVERIFY(fiche.mid(apres).startsWith(S(u"\r\n\r\n") + nom + S(u" :\r\n")
+                                            + QString(nom.size() + 2, u'-') + S(u"\r\n")));
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Credits"][u"TypeEmission"][u"texte"];
+    QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
+    QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
 }
 
 QTEST_APPLESS_MAIN(TestExportation)

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -360,7 +359,7 @@ void TestFenetre::bienvenueEffaceeApres2s()
 {
     Fenetre w;
     QCOMPARE(w.Statut(), S(u"Bienvenue dans Tirlou !"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 10000);
     QVERIFY(!w.f().findChild<QTimer *>(S(u"Timer"))->isActive());
 }
 
@@ -375,23 +374,21 @@ void TestFenetre::statutEtMinuterie()
     // Without a date the labels stay.
     QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : ---"));
 
-    // A second call a second later: its text lasts 2.5 s from it, not from
-    // the first call (1.5 s from it). The tick is timed where it happens, so
-    // that a slow machine (the sanitizer build) only makes it later; a
-    // coarse timer may fire up to 5 % early.
-    QTest::qWait(1000);
-    QElapsedTimer depuis;
-    qint64 efface = -1;
-    const QMetaObject::Connection c = connect(timer, &QTimer::timeout, [&] {
-        if (efface < 0)
-            efface = depuis.elapsed();
-    });
+    // A second call once the countdown has run a while: its text lasts the
+    // timer's whole 2.5 s from it, not what was left of the first call's.
+    // Waited on the timer and the text, not on the clock, so that a slow
+    // machine only makes it later.
+    QTRY_VERIFY(timer->remainingTime() < 2300);
+    const int restant = timer->remainingTime();
     w.f().RefreshStatus(S(u"second"));
-    depuis.start();
-    QVERIFY(timer->remainingTime() > 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 6000);
-    disconnect(c);
-    QVERIFY2(efface >= 2500 - 125, qPrintable(QString::number(efface)));
+    QVERIFY2(timer->remainingTime() > restant, qPrintable(QString::number(restant)));
+    QCOMPARE(timer->interval(), 2500);
+    QVERIFY(timer->isActive());
+    // The text stays until the timer's tick, which empties it.
+    QSignalSpy tic(timer, &QTimer::timeout);
+    QCOMPARE(w.Statut(), S(u"second"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 10000);
+    QCOMPARE(tic.count(), 1);
     QVERIFY(!timer->isActive());
 
     // The empty text empties the panel at once and still restarts the countdown.

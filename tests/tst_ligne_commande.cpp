@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,68 @@ Issue Lancer(const QString &arguments, const QString &dossier, bool affichage, i
     return Arreter(*Demarrer(arguments, dossier, affichage, display), attente);
 }
 
+// What /proc tells of a process: whether every thread of it is asleep, and
+// the processor time they have used, in clock ticks; `fini` once it has
+// ended (gone, or a zombie).
+struct Activite {
+    bool fini = false;
+    bool endormi = true;
+    qint64 temps = 0;
+};
+
+Activite Lire(qint64 pid)
+{
+    Activite a;
+    const QDir taches(QStringLiteral("/proc/%1/task").arg(pid));
+    const QStringList fils = taches.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    a.fini = fils.isEmpty();
+    for (const QString &f : fils) {
+        QFile stat(taches.filePath(f + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue; // a thread that has just ended
+        // "pid (name) state ...": the name may hold anything, the fields
+        // follow its last parenthesis; utime and stime are the 14th and 15th.
+        const QByteArray ligne = stat.readAll();
+        const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+        const QByteArray etat = champs.value(0);
+        a.fini = a.fini || etat == "Z" || etat == "X";
+        a.endormi = a.endormi && etat == "S";
+        a.temps += champs.value(11).toLongLong() + champs.value(12).toLongLong();
+    }
+    return a;
+}
+
+// Waits until every process of `pids` has done what it was started for:
+// each either ended, or idle in its event loop (every thread asleep, and no
+// processor time spent, at four looks 50 ms apart). False if one is still
+// busy after `attente` ms.
+bool AttendreLeRepos(const QList<qint64> &pids, int attente)
+{
+    const QDeadlineTimer limite(attente);
+    QList<qint64> temps(pids.size(), -1);
+    QList<int> calmes(pids.size(), 0);
+    for (;;) {
+        bool tous = true;
+        for (qsizetype i = 0; i < pids.size(); ++i) {
+            if (calmes[i] >= 3)
+                continue;
+            const Activite a = Lire(pids[i]);
+            if (a.fini) {
+                calmes[i] = 3;
+                continue;
+            }
+            calmes[i] = a.endormi && a.temps == temps[i] ? calmes[i] + 1 : 0;
+            temps[i] = a.temps;
+            tous = tous && calmes[i] >= 3;
+        }
+        if (tous)
+            return true;
+        if (limite.hasExpired())
+            return false;
+        QTest::qSleep(50);
+    }
+}
+
 // Lines of Qt's offscreen platform that say nothing about us.
 QStringList Lignes(const QString &erreur)
 {
@@ -94,10 +159,15 @@ private slots:
         chemins_ = FaireChemins(dossier_.path());
         QVERIFY(EcrireSurDisque(dossier_.filePath(QStringLiteral("-x.wzk")), PetiteCollection()));
         // The windows that must stay up are started together and looked at
-        // once they have all had their time.
-        for (const auto &[ligne, arguments] : Fenetres())
+        // once they have all loaded (or refused) their file and wait for the
+        // user, or have ended.
+        QList<qint64> pids;
+        for (const auto &[ligne, arguments] : Fenetres()) {
             fenetres_[ligne] = Demarrer(arguments, dossier_.path(), true);
-        QTest::qWait(1500);
+            QVERIFY(fenetres_[ligne]->waitForStarted());
+            pids << fenetres_[ligne]->processId();
+        }
+        QVERIFY2(AttendreLeRepos(pids, 60000), "a window is still busy after a minute");
     }
     void cleanupTestCase() { DefaireChemins(dossier_.path(), chemins_); }
 

@@ -17,6 +17,7 @@
 #include <QTreeView>
 
 #include "model/collection.h"
+#include "model/etiquettes.h"
 #include "sheet/fiche.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/modele.h"

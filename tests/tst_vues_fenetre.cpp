@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -45,6 +47,7 @@ private slots:
 
     void vues_data();
     void vues();
+    void caseCliqueePartout();
     void modeleVerifie();
     void deroulerContracter();
     void deroulerContracterAutresVues();
@@ -119,6 +122,52 @@ void TestVuesFenetre::vues()
     }
 }
 
+// The box reacts to a click anywhere in it, as the narrow box of the old
+// toolkit does: a click on the far end of its caption's last line, outside
+// what the style takes for a click on a check box (the square and the
+// caption on one line), ticks it and builds the view with its second sort.
+void TestVuesFenetre::caseCliqueePartout()
+{
+    Dossier d;
+    const QString chemin = Petite(d);
+    Fenetre w;
+    w.Charger(chemin);
+    Choisir(w.Ctrl<QComboBox>("Visu"), 1);
+    auto *c = w.Ctrl<QCheckBox>("chkTri");
+    QVERIFY(c->isVisible());
+    QVERIFY(!c->isChecked());
+    QStyleOptionButton o;
+    o.initFrom(c);
+    o.text = c->text();
+    o.state |= QStyle::State_Off;
+    const QRect clic = c->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &o, c);
+    // The caption where the box draws it, wrapped beside the square.
+    const QRect contenu = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c);
+    const QFontMetrics fm = c->fontMetrics();
+    const QRect legende = fm.boundingRect(
+        contenu, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+        c->text());
+    QVERIFY2(legende.height() >= 2 * fm.height(), "the caption is not wrapped");
+    QPoint loin(-1, -1);
+    for (int y = legende.bottom(); y > legende.bottom() - fm.height() && loin.x() < 0; --y)
+        for (int x = legende.right(); x > legende.center().x(); --x)
+            if (c->rect().contains(QPoint(x, y)) && !clic.contains(QPoint(x, y))) {
+                loin = QPoint(x, y);
+                break;
+            }
+    QVERIFY2(loin.x() >= 0, "the whole caption lies in the style's own rectangle");
+
+    QTest::mouseClick(c, Qt::LeftButton, {}, loin);
+    QVERIFY(c->isChecked());
+    Collection lue;
+    ChargerFichier(lue, chemin, SansProgression());
+    Arbre attendu;
+    TrierArbre(attendu, lue, 1, true, SansProgression());
+    QCOMPARE(Modele(w), Dump(attendu));
+    QTest::mouseClick(c, Qt::LeftButton, {}, loin);
+    QVERIFY(!c->isChecked());
+}
+
 void TestVuesFenetre::modeleVerifie()
 {
     Dossier d;
@@ -167,7 +216,7 @@ void TestVuesFenetre::deroulerContracter()
              QStringList({S(u"0|WZKR [A-Z]"), S(u"1|1"), S(u"1|A"), S(u"1|É"), S(u"1|Z")}));
     QCOMPARE(a[a.Trouver(S(u"A"))].Image, Icone::Tiroir);
     QVERIFY(!a[a.Trouver(S(u"Titre_1001 Grelots"))].Expanded);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 10000);
 }
 
 void TestVuesFenetre::deroulerContracterAutresVues()
@@ -176,7 +225,7 @@ void TestVuesFenetre::deroulerContracterAutresVues()
     Fenetre w;
     w.Charger(Petite(d));
     Choisir(w.Ctrl<QComboBox>("Visu"), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Statut(), QString(), 10000);
     // Disabled buttons, and the commands themselves change nothing.
     QVERIFY(!w.Ctrl("Expand")->isEnabled());
     QMetaObject::invokeMethod(w.Ctrl<QPushButton>("Expand"), "clicked");

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/cp1252.h"
+#include "model/etiquettes.h"
 #include "model/progression.h"
 
 namespace tirlou {
@@ -78,15 +79,19 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
 QString CleGroupe(const GeneriqueStocke &g, int vue)
 {
     switch (vue) {
-    case VueGenre: return g.Genre < NomsGenres.size() ? NomsGenres[g.Genre] : kInconnu;
+    case VueGenre: {
+        const QString *genre = NomGenre(g.Genre);
+        return genre ? *genre : kInconnu;
+    }
     case VueAnnee:
-        if (g.AvecCredits != 0 && g.Credits.Annee != 0 && g.Credits.Annee + 1959 <= 32767)
-            return QString::number(g.Credits.Annee + 1959) + u'_';
+        if (g.AvecCredits != 0)
+            if (const auto annee = AnneeDiffusion(g.Credits.Annee))
+                return QString::number(*annee) + u'_';
         return kInconnu + u'_';
     default:
-        if (g.AvecCredits != 0 && g.Credits.NumChaine != 0
-            && g.Credits.NumChaine < NomsChaines.size())
-            return NomsChaines[g.Credits.NumChaine];
+        if (g.AvecCredits != 0 && g.Credits.NumChaine != 0)
+            if (const QString *chaine = NomChaine(g.Credits.NumChaine))
+                return *chaine;
         return NomsChaines[0];
     }
 }

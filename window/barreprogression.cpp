@@ -1,6 +1,7 @@
 #include "window/barreprogression.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QProgressBar>
 
@@ -11,8 +12,15 @@ namespace {
 constexpr qint64 kImage = 15;
 } // namespace
 
-BarreProgression::BarreProgression(QProgressBar *barre) : barre_(barre)
+BarreProgression::BarreProgression(QProgressBar *barre, Horloge horloge)
+        : barre_(barre), horloge_(std::move(horloge))
 {
+    if (!horloge_)
+        horloge_ = [] {
+            return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
+        };
     barre_->setRange(0, maximum_);
     barre_->setValue(0);
 }
@@ -61,11 +69,12 @@ void BarreProgression::Dessiner()
     }
     if (!barre_->isVisible() || largeur == largeurPeinte_)
         return;
-    if (dernierePeinture_.isValid() && dernierePeinture_.elapsed() < kImage)
+    if (peinte_ && horloge_() - dernierePeinture_ < kImage)
         return;
     barre_->repaint();
     largeurPeinte_ = largeur;
-    dernierePeinture_.restart();
+    dernierePeinture_ = horloge_();
+    peinte_ = true;
 }
 
 } // namespace tirlou

@@ -2,7 +2,9 @@
 // core's progress interface.
 #pragma once
 
-#include <QElapsedTimer>
+#include <functional>
+
+#include <QtGlobal>
 
 #include "model/progression.h"
 
@@ -12,7 +14,11 @@ namespace tirlou {
 
 class BarreProgression : public Progression {
 public:
-    explicit BarreProgression(QProgressBar *barre);
+    // The time in milliseconds by which frames are counted: the monotonic
+    // clock, unless a test drives its own.
+    using Horloge = std::function<qint64()>;
+
+    explicit BarreProgression(QProgressBar *barre, Horloge horloge = {});
 
     // A maximum not above 0 or a value outside 0..maximum never fails: the
     // bar then shows the nearest end of its range.
@@ -38,7 +44,9 @@ private:
     int valeur_ = 0;
     int largeurReglee_ = -1; // filled width the bar was last set to
     int largeurPeinte_ = -1; // filled width on screen; -1 when unknown
-    QElapsedTimer dernierePeinture_;
+    Horloge horloge_;
+    qint64 dernierePeinture_ = 0;
+    bool peinte_ = false; // painted once at least: dernierePeinture_ holds a time
 };
 
 } // namespace tirlou

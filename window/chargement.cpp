@@ -19,8 +19,9 @@
 
 #include "model/lecture.h"
 #include "window/fenetre.h"
-#include "window/modelearbre.h"
 #include "window/ouverture.h"
+#include "window/panneauarbre.h"
+#include "window/panneaurecherche.h"
 
 namespace tirlou {
 
@@ -76,13 +77,13 @@ void FrmMain::menuFichierCharger_Click()
     const std::optional<QString> choisi = ChoisirFichier(this, demande);
     if (!choisi)
         return; // cancelled: nothing changes
-    Fichier_ = QFile::encodeName(*choisi);
-    Charger(Fichier_);
+    fichier_ = QFile::encodeName(*choisi);
+    Charger(fichier_);
 }
 
 void FrmMain::ChargerFichierDemande(const QByteArray &nomLocal)
 {
-    Fichier_ = nomLocal;
+    fichier_ = nomLocal;
     Charger(nomLocal);
 }
 
@@ -91,7 +92,7 @@ void FrmMain::ChargerFichierDemande(const QString &chemin)
     ChargerFichierDemande(QFile::encodeName(chemin));
 }
 
-QString FrmMain::FichierCourant() const { return QFile::decodeName(Fichier_); }
+QString FrmMain::FichierCourant() const { return QFile::decodeName(fichier_); }
 
 // The length test of the open command: a file of 0 bytes is not loaded, and
 // one whose length cannot be taken ends the command. A FIFO or a device says
@@ -114,51 +115,47 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
     if (!premier || !NomDeCollection(*premier))
         return;
     evenement->acceptProposedAction();
-    Fichier_ = *premier;
+    fichier_ = *premier;
     ChargerBase();
 }
 
 void FrmMain::ChargerBase()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The emptied tree is painted at once: on a slow disk the old rows
-    // would stay on screen while the file is read.
-    Reconstruire([this] { arbre_.Clear(); });
-    TreeGeneriques_->viewport()->repaint();
+    panneauArbre_->Vider();
     // The old collection goes before the new file is read, so that a
     // reload takes no more memory than a load.
-    OublierNoms();
+    noms_.Oublier();
     ViderCollection(collection_);
     RefreshStatus(QStringLiteral("Chargement en cours..."));
 
-    FichierOuvert fichier = OuvrirCollection(Fichier_);
+    FichierOuvert fichier = OuvrirCollection(fichier_);
     // The bar is on screen from 0 before the first byte is read, gets its
     // maximum once the titles are read, and moves one step per entry.
     progression_.Valeur(0);
     progression_.Visible(true);
     // At once, even when the bar painted less than a frame ago and so
     // skipped this paint: the read may keep the loop waiting.
-    ProgressBar_->repaint();
+    progressBar_->repaint();
     const RapportLecture rapport = LireFichier(collection_, std::move(fichier), progression_);
-    TrierNomsEnFond();
+    // Sorted by display name away from the window, while the user looks at
+    // the tree.
+    noms_.Lancer(collection_);
 
     ToutActiver();
-    Recherche_->setCurrentIndex(0);
-    Recherche_Click();
-    TreeGeneriques_->setToolTip(QString());
+    panneauRecherche_->PremierChamp();
+    treeGeneriques_->setToolTip(QString());
     RefreshStatus(QString(), &collection_.LaDate);
     progression_.Visible(false);
-    if (Visu_->currentIndex() < 0) {
-        Visu_->setCurrentIndex(0);
-        Visu_Click();
-    } else {
-        TrierArbre();
-    }
+    // The first load chooses the first view; every load builds the view chosen.
+    if (visu_->currentIndex() < 0)
+        visu_->setCurrentIndex(0);
+    panneauArbre_->TrierArbre();
     // A file that could not be read shows the labels of an empty
     // collection; the status line says so rather than that a view was built.
     if (!rapport.Ouvert)
         RefreshStatus(QStringLiteral(u"Impossible de lire « %1 » : %2.")
-                          .arg(QFileInfo(QFile::decodeName(Fichier_)).fileName(),
+                          .arg(QFileInfo(QFile::decodeName(fichier_)).fileName(),
                                TexteEchec(rapport.Raison)));
 
     // What the user typed or clicked while the load ran is dropped.
@@ -170,10 +167,10 @@ void FrmMain::ChargerBase()
 
 void FrmMain::ToutActiver()
 {
-    for (QWidget *w : {static_cast<QWidget *>(Visu_), static_cast<QWidget *>(Expand_),
-                       static_cast<QWidget *>(Collapse_), static_cast<QWidget *>(Recherche_),
-                       static_cast<QWidget *>(txtRecherche_), static_cast<QWidget *>(Report_),
-                       static_cast<QWidget *>(TreeGeneriques_)})
+    for (QWidget *w : {static_cast<QWidget *>(visu_), static_cast<QWidget *>(expand_),
+                       static_cast<QWidget *>(collapse_), static_cast<QWidget *>(recherche_),
+                       static_cast<QWidget *>(txtRecherche_), static_cast<QWidget *>(report_),
+                       static_cast<QWidget *>(treeGeneriques_)})
         w->setEnabled(true);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

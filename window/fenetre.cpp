@@ -24,16 +24,14 @@
 
 #include "model/etiquettes.h"
 #include "model/reglages.h"
-#include "tree/navigation.h"
 #include "window/barreetat.h"
 #include "window/controles.h"
 #include "window/images.h"
-#include "window/modelearbre.h"
-#include "window/modeleliste.h"
-#include "window/plantravail.h"
-#include "window/synchroarbre.h"
 #include "window/ouverture.h"
+#include "window/panneauarbre.h"
 #include "window/panneaufiche.h"
+#include "window/panneaurecherche.h"
+#include "window/plantravail.h"
 
 namespace tirlou {
 
@@ -44,9 +42,6 @@ QRect Twips(int x, int y, int largeur, int hauteur)
 {
     return QRect(x / 15, y / 15, largeur / 15, hauteur / 15);
 }
-
-// The count's place; a count too long for it widens it (MontrerSomme).
-const QRect PlaceSomme = Twips(1170, 4920, 375, 255);
 
 QFont Police(const QString &famille, qreal points, bool gras = false, bool italique = false)
 {
@@ -80,7 +75,7 @@ QString TexteVersionProgramme()
 } // namespace
 
 FrmMain::FrmMain(QWidget *parent)
-        : QMainWindow(parent), ProgressBar_(new QProgressBar), progression_(ProgressBar_)
+        : QMainWindow(parent), progressBar_(new QProgressBar), progression_(progressBar_)
 {
     Construire();
     Brancher();
@@ -132,19 +127,19 @@ void FrmMain::Construire()
         w->setGeometry(ou);
     };
 
-    Horizontal_ = new Image(QStringLiteral("horizontal"), fond_);
-    placer(Horizontal_, "Horizontal", Twips(60, 60, 8010, 1320));
-    Vertical_ = new Image(QStringLiteral("vertical"), fond_);
-    placer(Vertical_, "Vertical", Twips(60, 1380, 1890, 4230));
+    horizontal_ = new Image(QStringLiteral("horizontal"), fond_);
+    placer(horizontal_, "Horizontal", Twips(60, 60, 8010, 1320));
+    vertical_ = new Image(QStringLiteral("vertical"), fond_);
+    placer(vertical_, "Vertical", Twips(60, 1380, 1890, 4230));
 
-    Tirlou_ = new ImageCliquable(QStringLiteral("mascotte"), fond_);
-    placer(Tirlou_, "Tirlou", Twips(180, 315, 1365, 1245));
-    Tirlou_->setToolTip(QStringLiteral("Envoyez-moi un petit coucou !"));
-    Tirlou_->setAccessibleName(QStringLiteral(u"Écrire à l'auteur"));
-    BandeauVORP_ = new ImageCliquable(QStringLiteral("vorp1"), fond_);
-    placer(BandeauVORP_, "BandeauVORP", Twips(1710, 300, 6000, 480));
-    BandeauVORP_->setToolTip(QStringLiteral("Cliquez sur le titre pour acceder au site WEB"));
-    BandeauVORP_->setAccessibleName(QStringLiteral("Site web de la collection"));
+    tirlou_ = new ImageCliquable(QStringLiteral("mascotte"), fond_);
+    placer(tirlou_, "Tirlou", Twips(180, 315, 1365, 1245));
+    tirlou_->setToolTip(QStringLiteral("Envoyez-moi un petit coucou !"));
+    tirlou_->setAccessibleName(QStringLiteral(u"Écrire à l'auteur"));
+    bandeauVORP_ = new ImageCliquable(QStringLiteral("vorp1"), fond_);
+    placer(bandeauVORP_, "BandeauVORP", Twips(1710, 300, 6000, 480));
+    bandeauVORP_->setToolTip(QStringLiteral("Cliquez sur le titre pour acceder au site WEB"));
+    bandeauVORP_->setAccessibleName(QStringLiteral("Site web de la collection"));
 
     const QFont etiquette = Police(QStringLiteral("Arial"), 9.75, true);
     const auto bandeau = [&](QLabel *&l, const char *nom, QRect ou, const QString &texte) {
@@ -171,7 +166,8 @@ void FrmMain::Construire()
     placer(lblCount_, "lblCount", placeCompte);
     lblCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblSomme_ = new QLabel(QStringLiteral("---"), fond_);
-    placer(lblSomme_, "lblSomme", PlaceSomme);
+    // A count too long for its place widens it (the search panel's MontrerSomme).
+    placer(lblSomme_, "lblSomme", Twips(1170, 4920, 375, 255));
     for (QLabel *l : {lblCount_, lblSomme_}) {
         l->setFont(petitGras);
         Couleurs(l, QColor(0x00, 0x00, 0xFF), Qt::white);
@@ -183,72 +179,68 @@ void FrmMain::Construire()
     // "Résultat :" (the buddy gives both labels the relation; with no
     // mnemonic in the text it makes no shortcut).
     lblCount_->setBuddy(lblSomme_);
-    Fun_ = new QLabel(QStringLiteral("Tirlou PR2"), fond_);
-    placer(Fun_, "Fun", Twips(60, 6120, 1695, 375));
-    Fun_->setAlignment(Qt::AlignCenter);
-    Fun_->setFont(Police(QStringLiteral("Comic Sans MS"), 14.25, true, true));
-    Couleurs(Fun_, QColor(0x32, 0x96, 0xFF), QColor(0xFF, 0xFF, 0x00));
+    fun_ = new QLabel(QStringLiteral("Tirlou PR2"), fond_);
+    placer(fun_, "Fun", Twips(60, 6120, 1695, 375));
+    fun_->setAlignment(Qt::AlignCenter);
+    fun_->setFont(Police(QStringLiteral("Comic Sans MS"), 14.25, true, true));
+    Couleurs(fun_, QColor(0x32, 0x96, 0xFF), QColor(0xFF, 0xFF, 0x00));
 
     // The work area: the tree, the result list and the sheet share one
     // rectangle; the sheet is in front of the list, the list of the tree.
     const QRect travail = Twips(1920, 1380, 6135, 5730);
-    TreeGeneriques_ = new QTreeView(fond_);
-    placer(TreeGeneriques_, "TreeGeneriques", travail);
-    TreeGeneriques_->setFont(Police(QStringLiteral("Arial"), 9, true));
-    TreeGeneriques_->setHeaderHidden(true);
-    TreeGeneriques_->setUniformRowHeights(true);
-    TreeGeneriques_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeGeneriques_->setSelectionMode(QAbstractItemView::SingleSelection);
-    TreeGeneriques_->setIconSize(QSize(16, 16));
-    TreeGeneriques_->setToolTip(QStringLiteral("Drag'n'droppez-moi un fichier WZK !"));
-    TreeGeneriques_->setAccessibleName(QStringLiteral(u"Génériques"));
-    TreeGeneriques_->viewport()->setAcceptDrops(true);
-    modele_ = new ModeleArbre(arbre_, this);
-    TreeGeneriques_->setModel(modele_);
+    treeGeneriques_ = new QTreeView(fond_);
+    placer(treeGeneriques_, "TreeGeneriques", travail);
+    treeGeneriques_->setFont(Police(QStringLiteral("Arial"), 9, true));
+    treeGeneriques_->setHeaderHidden(true);
+    treeGeneriques_->setUniformRowHeights(true);
+    treeGeneriques_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeGeneriques_->setSelectionMode(QAbstractItemView::SingleSelection);
+    treeGeneriques_->setIconSize(QSize(16, 16));
+    treeGeneriques_->setToolTip(QStringLiteral("Drag'n'droppez-moi un fichier WZK !"));
+    treeGeneriques_->setAccessibleName(QStringLiteral(u"Génériques"));
+    treeGeneriques_->viewport()->setAcceptDrops(true);
 
     // A view over the hits' names: a listing of every entry costs the rows
     // painted, not one item per hit.
-    ListGeneriques_ = new QListView(fond_);
-    placer(ListGeneriques_, "ListGeneriques", travail);
-    ListGeneriques_->setFont(Police(QStringLiteral("Tahoma"), 9, true));
-    ListGeneriques_->setAccessibleName(QStringLiteral(u"Résultats de la recherche"));
-    ListGeneriques_->setUniformItemSizes(true);
-    ListGeneriques_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListGeneriques_->setSelectionMode(QAbstractItemView::SingleSelection);
-    modeleListe_ = new ModeleListe(this);
-    ListGeneriques_->setModel(modeleListe_);
-    ListGeneriques_->hide();
+    listGeneriques_ = new QListView(fond_);
+    placer(listGeneriques_, "ListGeneriques", travail);
+    listGeneriques_->setFont(Police(QStringLiteral("Tahoma"), 9, true));
+    listGeneriques_->setAccessibleName(QStringLiteral(u"Résultats de la recherche"));
+    listGeneriques_->setUniformItemSizes(true);
+    listGeneriques_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listGeneriques_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listGeneriques_->hide();
 
-    TextGenerique_ = new TexteFiche(fond_);
-    placer(TextGenerique_, "TextGenerique", travail);
-    TextGenerique_->setFont(Police(QStringLiteral("Times New Roman"), 9.75));
-    TextGenerique_->setAccessibleName(QStringLiteral(u"Fiche du générique"));
+    textGenerique_ = new TexteFiche(fond_);
+    placer(textGenerique_, "TextGenerique", travail);
+    textGenerique_->setFont(Police(QStringLiteral("Times New Roman"), 9.75));
+    textGenerique_->setAccessibleName(QStringLiteral(u"Fiche du générique"));
     // Locked: the text cannot change, but the caret moves, selects and copies.
-    TextGenerique_->setReadOnly(true);
-    TextGenerique_->setTextInteractionFlags(Qt::TextSelectableByMouse
+    textGenerique_->setReadOnly(true);
+    textGenerique_->setTextInteractionFlags(Qt::TextSelectableByMouse
                                             | Qt::TextSelectableByKeyboard);
-    TextGenerique_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    TextGenerique_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TextGenerique_->setAcceptDrops(false);
-    TextGenerique_->hide();
-    plan_ = std::make_unique<PlanTravail>(*TreeGeneriques_, *ListGeneriques_, *TextGenerique_);
+    textGenerique_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textGenerique_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textGenerique_->setAcceptDrops(false);
+    textGenerique_->hide();
+    plan_ = std::make_unique<PlanTravail>(*treeGeneriques_, *listGeneriques_, *textGenerique_);
 
     // The left column.
     const QFont arial = Police(QStringLiteral("Arial"), 8.25);
-    Visu_ = new QComboBox(fond_);
-    placer(Visu_, "Visu", Twips(180, 1680, 1335, 330));
-    Visu_->setToolTip(QStringLiteral("Type de tri"));
-    Visu_->setAccessibleName(QStringLiteral("Type de tri"));
+    visu_ = new QComboBox(fond_);
+    placer(visu_, "Visu", Twips(180, 1680, 1335, 330));
+    visu_->setToolTip(QStringLiteral("Type de tri"));
+    visu_->setAccessibleName(QStringLiteral("Type de tri"));
     const auto bouton = [&](QPushButton *&b, const char *nom, int y, const QString &texte) {
         b = new QPushButton(texte, fond_);
         placer(b, nom, Twips(180, y, 1350, 315));
         b->setFont(arial);
         b->setAutoDefault(false);
     };
-    bouton(Load_, "Load", 2040, QStringLiteral("&Charger..."));
-    bouton(Expand_, "Expand", 2340, QStringLiteral(u"&Dérouler"));
-    bouton(Collapse_, "Collapse", 2640, QStringLiteral("&Contracter"));
-    bouton(Report_, "Report", 2940, QStringLiteral("&Informations"));
+    bouton(load_, "Load", 2040, QStringLiteral("&Charger..."));
+    bouton(expand_, "Expand", 2340, QStringLiteral(u"&Dérouler"));
+    bouton(collapse_, "Collapse", 2640, QStringLiteral("&Contracter"));
+    bouton(report_, "Report", 2940, QStringLiteral("&Informations"));
     auto *tri = new CaseACocher(QStringLiteral(u"Second tri alphabétique"), fond_);
     tri->setWordWrap(true);
     // The old toolkit's own default face, a little smaller: two lines of it
@@ -266,12 +258,12 @@ void FrmMain::Construire()
         chkTri_->setPalette(p);
     }
     chkTri_->hide();
-    Recherche_ = new QComboBox(fond_);
-    placer(Recherche_, "Recherche", Twips(180, 4140, 1350, 330));
-    Recherche_->setToolTip(QStringLiteral("Choisissez un type de tri"));
-    Recherche_->setAccessibleName(QStringLiteral("Champ de recherche"));
+    recherche_ = new QComboBox(fond_);
+    placer(recherche_, "Recherche", Twips(180, 4140, 1350, 330));
+    recherche_->setToolTip(QStringLiteral("Choisissez un type de tri"));
+    recherche_->setAccessibleName(QStringLiteral("Champ de recherche"));
     auto *styleChoix = new StyleChoix(this);
-    for (QComboBox *c : {Visu_, Recherche_}) {
+    for (QComboBox *c : {visu_, recherche_}) {
         c->setStyle(styleChoix);
         c->setFont(arial);
         c->setEditable(false);
@@ -285,59 +277,62 @@ void FrmMain::Construire()
     txtRecherche_->setAcceptDrops(false);
     Couleurs(txtRecherche_, QColor(0xE0, 0xE0, 0xE0), Qt::black, false);
     txtRecherche_->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(Expand_), static_cast<QWidget *>(Collapse_),
-                       static_cast<QWidget *>(Report_)})
+    for (QWidget *w : {static_cast<QWidget *>(expand_), static_cast<QWidget *>(collapse_),
+                       static_cast<QWidget *>(report_)})
         w->setEnabled(false);
 
     // The bottom edge: the status bar, the progress bar over its left end.
     barreEtat_ = new BarreEtat(fond_);
     barreEtat_->Barre()->setGeometry(Twips(0, 7230, 8145, 240));
-    ProgressBar_->setParent(fond_);
-    placer(ProgressBar_, "ProgressBar", QRect(30 / 15, 7275 / 15, 126, 12));
-    ProgressBar_->setAccessibleName(QStringLiteral("Progression"));
-    ProgressBar_->setTextVisible(false);
-    ProgressBar_->hide();
+    progressBar_->setParent(fond_);
+    placer(progressBar_, "ProgressBar", QRect(30 / 15, 7275 / 15, 126, 12));
+    progressBar_->setAccessibleName(QStringLiteral("Progression"));
+    progressBar_->setTextVisible(false);
+    progressBar_->hide();
 
     // The focus moves in this order; pictures and labels never take it.
-    QWidget *ordre[] = {TreeGeneriques_, Visu_,           Load_,         Expand_,
-                        Collapse_,       Report_,         chkTri_,       Recherche_,
-                        txtRecherche_,   ListGeneriques_, TextGenerique_};
+    QWidget *ordre[] = {treeGeneriques_, visu_,           load_,         expand_,
+                        collapse_,       report_,         chkTri_,       recherche_,
+                        txtRecherche_,   listGeneriques_, textGenerique_};
     for (QWidget *w : ordre)
         w->setFocusPolicy(Qt::StrongFocus);
     for (size_t i = 0; i + 1 < std::size(ordre); ++i)
         setTabOrder(ordre[i], ordre[i + 1]);
-    TreeGeneriques_->setFocus();
+    treeGeneriques_->setFocus();
 }
 
+// The panels over their controls, and what goes from one to another.
 void FrmMain::Brancher()
 {
-    connect(Load_, &QPushButton::clicked, this, &FrmMain::menuFichierCharger_Click);
-    connect(Visu_, &QComboBox::activated, this, &FrmMain::Visu_Click);
-    connect(chkTri_, &QCheckBox::clicked, this, &FrmMain::chkTri_Click);
-    connect(Expand_, &QPushButton::clicked, this, &FrmMain::Expand_Click);
-    connect(Collapse_, &QPushButton::clicked, this, &FrmMain::Collapse_Click);
-    connect(Report_, &QPushButton::clicked, this, &FrmMain::Report_Click);
-    connect(Recherche_, &QComboBox::activated, this, &FrmMain::Recherche_Click);
-    connect(txtRecherche_, &QLineEdit::textChanged, this, &FrmMain::txtRecherche_Change);
-    connect(Tirlou_, &QAbstractButton::clicked, this, &FrmMain::Tirlou_Click);
-    connect(BandeauVORP_, &QAbstractButton::clicked, this, &FrmMain::BandeauVORP_Click);
+    const MessageStatut statut = [this](const QString &texte) { RefreshStatus(texte); };
+    panneauArbre_ = new PanneauArbre({.treeGeneriques = *treeGeneriques_,
+                                      .visu = *visu_,
+                                      .chkTri = *chkTri_,
+                                      .expand = *expand_,
+                                      .collapse = *collapse_,
+                                      .report = *report_},
+                                     arbre_, collection_, *plan_, progression_, statut, this);
+    panneauFiche_ = new PanneauFiche(collection_, *textGenerique_, *plan_, statut, this);
+    panneauRecherche_ = new PanneauRecherche({.txtRecherche = *txtRecherche_,
+                                              .recherche = *recherche_,
+                                              .listGeneriques = *listGeneriques_,
+                                              .lblSomme = *lblSomme_},
+                                             collection_, arbre_, noms_, *plan_, progression_,
+                                             statut, this);
+    connect(panneauArbre_, &PanneauArbre::chargementDemande, this,
+            &FrmMain::menuFichierCharger_Click);
+    connect(panneauArbre_, &PanneauArbre::ficheDemandee, panneauFiche_, &PanneauFiche::Montrer);
+    connect(panneauRecherche_, &PanneauRecherche::ficheDemandee, panneauFiche_,
+            &PanneauFiche::MontrerMarquee);
 
-    // The tree and its node store follow each other.
-    new SynchroArbre(arbre_, *modele_, *TreeGeneriques_, this);
-    connect(TreeGeneriques_, &QTreeView::doubleClicked, this, &FrmMain::TreeGeneriques_DblClick);
-
-    // Keys, mouse presses, drops and the moves that turn the banner.
-    for (QObject *o :
-         {static_cast<QObject *>(TreeGeneriques_),
-          static_cast<QObject *>(TreeGeneriques_->viewport()),
-          static_cast<QObject *>(txtRecherche_), static_cast<QObject *>(ListGeneriques_),
-          static_cast<QObject *>(ListGeneriques_->viewport()),
-          static_cast<QObject *>(TextGenerique_),
-          static_cast<QObject *>(TextGenerique_->viewport())})
-        o->installEventFilter(this);
-    for (QWidget *w : {fond_, static_cast<QWidget *>(Horizontal_),
+    connect(load_, &QPushButton::clicked, this, &FrmMain::menuFichierCharger_Click);
+    connect(tirlou_, &QAbstractButton::clicked, this, &FrmMain::Tirlou_Click);
+    connect(bandeauVORP_, &QAbstractButton::clicked, this, &FrmMain::BandeauVORP_Click);
+    // Drops on the tree, and the moves that turn the banner.
+    treeGeneriques_->viewport()->installEventFilter(this);
+    for (QWidget *w : {fond_, static_cast<QWidget *>(horizontal_),
                        static_cast<QWidget *>(lblCopyright_), static_cast<QWidget *>(lblTotal_),
-                       static_cast<QWidget *>(lblVersion_), static_cast<QWidget *>(BandeauVORP_)}) {
+                       static_cast<QWidget *>(lblVersion_), static_cast<QWidget *>(bandeauVORP_)}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
     }
@@ -346,31 +341,18 @@ void FrmMain::Brancher()
 void FrmMain::Form_Load()
 {
     setWindowTitle(QStringLiteral("Version ") + TexteVersionProgramme());
-    Recherche_Index_ = -1;
+    // Recherche_Index starts at -1 in the search panel.
     collection_.VersionBase = 1;
-    Visu_->addItems({QStringLiteral(u"Alphabétique"), QStringLiteral("Genre"),
+    visu_->addItems({QStringLiteral(u"Alphabétique"), QStringLiteral("Genre"),
                      QStringLiteral(u"Année"), QStringLiteral(u"Chaîne")});
-    Visu_->setCurrentIndex(-1);
-    Recherche_->addItems({QStringLiteral("Fichier"), QStringLiteral("Titre"),
+    visu_->setCurrentIndex(-1);
+    recherche_->addItems({QStringLiteral("Fichier"), QStringLiteral("Titre"),
                           QStringLiteral("Paroles"), QStringLiteral(u"Interprète"),
                           QStringLiteral("Auteur"), QStringLiteral("Compositeur"),
                           QStringLiteral("Editeur")});
-    Recherche_->setCurrentIndex(-1);
+    recherche_->setCurrentIndex(-1);
     // The name tables are constants of the core, filled before any window.
     lblCopyright_->setText(lblCopyright_->text() + QString::number(QDate::currentDate().year()));
-}
-
-void FrmMain::MontrerSomme(const QString &texte)
-{
-    lblSomme_->setText(texte);
-    // A short count keeps the label's own width; a longer one takes the
-    // free room to its right, up to the work area.
-    const int libre = ListGeneriques_->x() - lblSomme_->x();
-    const int besoin = lblSomme_->fontMetrics().horizontalAdvance(texte)
-                       + std::max(0, lblSomme_->indent())
-                       + 2 * (lblSomme_->margin() + lblSomme_->frameWidth());
-    lblSomme_->resize(std::clamp(besoin, PlaceSomme.width(), std::max(PlaceSomme.width(), libre)),
-                      lblSomme_->height());
 }
 
 void FrmMain::RefreshStatus(const QString &status, const Variant *laDate)
@@ -386,24 +368,10 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
 {
     const QEvent::Type type = evenement->type();
     if (type == QEvent::MouseMove) {
-        if (objet == BandeauVORP_) {
-            BandeauVORP_->setNom(QStringLiteral("vorp2"));
-        } else if (objet == fond_) {
-            // Moves over a control that lets them through reach the
-            // background too: only its bare parts count.
-            const auto *m = static_cast<QMouseEvent *>(evenement);
-            if (!fond_->childAt(m->position().toPoint()))
-                BandeauVORP_->setNom(QStringLiteral("vorp1"));
-        } else if (objet == Horizontal_ || objet == lblCopyright_ || objet == lblTotal_
-                   || objet == lblVersion_) {
-            BandeauVORP_->setNom(QStringLiteral("vorp1"));
-        }
-        // Moves over the other controls leave the banner as it is.
+        BandeauVORP_MouseMove(objet, evenement);
         return false;
     }
-    if (objet == TreeGeneriques_ && type == QEvent::KeyPress)
-        return TreeGeneriques_KeyDown(static_cast<QKeyEvent *>(evenement));
-    if (objet == TreeGeneriques_->viewport()) {
+    if (objet == treeGeneriques_->viewport()) {
         if (type == QEvent::DragEnter || type == QEvent::DragMove) {
             auto *d = static_cast<QDropEvent *>(evenement);
             if (d->mimeData()->hasUrls()) {
@@ -417,41 +385,6 @@ bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)
             return true;
         }
     }
-    if (objet == txtRecherche_ && type == QEvent::KeyPress)
-        return txtRecherche_KeyDown(static_cast<QKeyEvent *>(evenement));
-    if (objet == ListGeneriques_->viewport()) {
-        if (type == QEvent::MouseButtonPress)
-            return ListGeneriques_MouseDown(static_cast<QMouseEvent *>(evenement));
-        if (type == QEvent::MouseButtonDblClick) {
-            ListGeneriques_DblClick();
-            return false;
-        }
-    }
-    if (objet == ListGeneriques_ && type == QEvent::KeyPress) {
-        // Beyond the mouse: Enter opens the chosen line's sheet too, and
-        // Escape leaves the list, so that it can be used from the keyboard.
-        const int touche = static_cast<QKeyEvent *>(evenement)->key();
-        if (touche == Qt::Key_Escape) {
-            // As a right press does: the keyboard's way back to the tree.
-            FermerListe();
-            plan_->DonnerFocus();
-            return true;
-        }
-        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            // The line the keyboard is on is the one read out, selected or
-            // not (tabbing into the list selects none).
-            const QModelIndex courant = ListGeneriques_->currentIndex();
-            if (courant.isValid())
-                ListGeneriques_->selectionModel()->select(courant,
-                                                          QItemSelectionModel::ClearAndSelect);
-            ListGeneriques_DblClick();
-            return true;
-        }
-    }
-    if (objet == TextGenerique_ && type == QEvent::KeyPress)
-        return TextGenerique_KeyDown(static_cast<QKeyEvent *>(evenement));
-    if (objet == TextGenerique_->viewport() && type == QEvent::MouseButtonPress)
-        return TextGenerique_MouseDown(static_cast<QMouseEvent *>(evenement));
     return QMainWindow::eventFilter(objet, evenement);
 }
 
@@ -489,6 +422,25 @@ void FrmMain::menuAide_Click()
 
 void FrmMain::BandeauVORP_Click() { OuvrirAdresse(QUrl(AdresseSite())); }
 
+// The banner lit under the pointer, and put out again by the moves over the
+// window's bare background, the top band's picture and its labels.
+void FrmMain::BandeauVORP_MouseMove(QObject *objet, QEvent *evenement)
+{
+    if (objet == bandeauVORP_) {
+        bandeauVORP_->setNom(QStringLiteral("vorp2"));
+    } else if (objet == fond_) {
+        // Moves over a control that lets them through reach the background
+        // too: only its bare parts count.
+        const auto *m = static_cast<QMouseEvent *>(evenement);
+        if (!fond_->childAt(m->position().toPoint()))
+            bandeauVORP_->setNom(QStringLiteral("vorp1"));
+    } else if (objet == horizontal_ || objet == lblCopyright_ || objet == lblTotal_
+               || objet == lblVersion_) {
+        bandeauVORP_->setNom(QStringLiteral("vorp1"));
+    }
+    // Moves over the other controls leave the banner as it is.
+}
+
 void FrmMain::Tirlou_Click()
 {
     // "mailto:" + the author + "?Subject=[Tirlou 0.0 (Build 2)]", with the
@@ -505,20 +457,10 @@ void FrmMain::Tirlou_Click()
     OuvrirAdresse(adresse);
 }
 
-// What a build asks of the window.
-
-void FrmMain::Statut(const QString &texte) { RefreshStatus(texte); }
-
-void FrmMain::Commandes(bool deroulerContracter, bool chkTriVisible)
-{
-    Expand_->setEnabled(deroulerContracter);
-    Collapse_->setEnabled(deroulerContracter);
-    chkTri_->setVisible(chkTriVisible);
-}
-
-// The tree takes the focus after a build; when a sheet or a result list lies
-// in front of it, the focus goes to what the user sees instead, so that
-// Escape still closes the sheet and the list's keys still work.
-void FrmMain::Focus() { plan_->DonnerFocus(); }
+// What the window shows, for the tests and the benchmark.
+const Collection &FrmMain::Donnees() const { return collection_; }
+const Arbre &FrmMain::Noeuds() const { return arbre_; }
+const BarreProgression &FrmMain::Progres() const { return progression_; }
+int FrmMain::RechercheIndex() const { return panneauRecherche_->RechercheIndex(); }
 
 } // namespace tirlou

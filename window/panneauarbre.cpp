@@ -1,69 +1,105 @@
-// The browsing tree in the window: the views, expand and collapse all, the
-// news view, and the tree's keys. The builds themselves are the core's.
+#include "window/panneauarbre.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
-#include <QListView>
-#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeView>
 
+#include "tree/arbre.h"
 #include "tree/navigation.h"
-#include "window/fenetre.h"
-#include "window/plantravail.h"
 #include "window/modelearbre.h"
+#include "window/plantravail.h"
+#include "window/synchroarbre.h"
 
 namespace tirlou {
+
+PanneauArbre::PanneauArbre(const ControlesArbre &controles, Arbre &arbre,
+                           const Collection &collection, PlanTravail &plan,
+                           Progression &progression, MessageStatut statut, QObject *parent)
+        : QObject(parent), treeGeneriques_(controles.treeGeneriques), visu_(controles.visu),
+          chkTri_(controles.chkTri), expand_(controles.expand), collapse_(controles.collapse),
+          report_(controles.report), arbre_(arbre), collection_(collection), plan_(plan),
+          progression_(progression), statut_(std::move(statut)),
+          modele_(new ModeleArbre(arbre, this))
+{
+    treeGeneriques_.setModel(modele_);
+    // The tree and its node store follow each other.
+    new SynchroArbre(arbre_, *modele_, treeGeneriques_, this);
+
+    connect(&visu_, &QComboBox::activated, this, &PanneauArbre::Visu_Click);
+    connect(&chkTri_, &QCheckBox::clicked, this, &PanneauArbre::chkTri_Click);
+    connect(&expand_, &QPushButton::clicked, this, &PanneauArbre::Expand_Click);
+    connect(&collapse_, &QPushButton::clicked, this, &PanneauArbre::Collapse_Click);
+    connect(&report_, &QPushButton::clicked, this, &PanneauArbre::Report_Click);
+    connect(&treeGeneriques_, &QTreeView::doubleClicked, this,
+            &PanneauArbre::TreeGeneriques_DblClick);
+    treeGeneriques_.installEventFilter(this);
+}
+
+bool PanneauArbre::eventFilter(QObject *objet, QEvent *evenement)
+{
+    if (objet == &treeGeneriques_ && evenement->type() == QEvent::KeyPress)
+        return TreeGeneriques_KeyDown(static_cast<QKeyEvent *>(evenement));
+    return QObject::eventFilter(objet, evenement);
+}
 
 // A rebuild makes the tree visible again (a sheet or a result list that is
 // shown stays in front of it), and the view reads the new nodes once, at the
 // end, instead of once per node.
-void FrmMain::Reconstruire(const std::function<void()> &construire)
+void PanneauArbre::Reconstruire(const std::function<void()> &construire)
 {
-    plan_->MontrerArbre();
+    plan_.MontrerArbre();
     modele_->DebutReconstruction();
     construire();
     modele_->FinReconstruction();
 }
 
-void FrmMain::TrierArbre()
+void PanneauArbre::TrierArbre()
 {
     Reconstruire([this] {
-        tirlou::TrierArbre(arbre_, collection_, Visu_->currentIndex(), chkTri_->isChecked(),
+        tirlou::TrierArbre(arbre_, collection_, visu_.currentIndex(), chkTri_.isChecked(),
                            progression_, *this);
     });
 }
 
-void FrmMain::Visu_Click() { TrierArbre(); }
-
-void FrmMain::chkTri_Click()
+void PanneauArbre::Vider()
 {
-    if (Visu_->currentIndex() > 0)
+    Reconstruire([this] { arbre_.Clear(); });
+    treeGeneriques_.viewport()->repaint();
+}
+
+void PanneauArbre::Visu_Click() { TrierArbre(); }
+
+void PanneauArbre::chkTri_Click()
+{
+    if (visu_.currentIndex() > 0)
         TrierArbre();
 }
 
-void FrmMain::Expand_Click()
+void PanneauArbre::Expand_Click()
 {
     modele_->DebutDeploiements();
-    ToutDerouler(arbre_, collection_, Visu_->currentIndex(), progression_, *this);
+    ToutDerouler(arbre_, collection_, visu_.currentIndex(), progression_, *this);
     modele_->FinDeploiements();
 }
 
-void FrmMain::Collapse_Click()
+void PanneauArbre::Collapse_Click()
 {
     modele_->DebutDeploiements();
-    ToutContracter(arbre_, collection_, Visu_->currentIndex(), progression_, *this);
+    ToutContracter(arbre_, collection_, visu_.currentIndex(), progression_, *this);
     modele_->FinDeploiements();
 }
 
-void FrmMain::Report_Click()
+void PanneauArbre::Report_Click()
 {
     Reconstruire([this] { AfficherInformations(arbre_, collection_); });
 }
 
-bool FrmMain::TreeGeneriques_KeyDown(QKeyEvent *evenement)
+bool PanneauArbre::TreeGeneriques_KeyDown(QKeyEvent *evenement)
 {
     switch (evenement->key()) {
-    case Qt::Key_F1: menuFichierCharger_Click(); return true;
+    case Qt::Key_F1: emit chargementDemande(); return true;
     case Qt::Key_F5: {
         const int choisi = arbre_.SelectedItem();
         const QString cle = choisi >= 0 ? arbre_[choisi].Key : QString();
@@ -79,5 +115,32 @@ bool FrmMain::TreeGeneriques_KeyDown(QKeyEvent *evenement)
     default: return false;
     }
 }
+
+void PanneauArbre::TreeGeneriques_DblClick()
+{
+    if (arbre_.Count() == 0)
+        return;
+    const int choisi = arbre_.SelectedItem();
+    if (choisi < 0)
+        return;
+    // A group's text names no entry (unless an entry's key happens to be it).
+    const int index = IndexDeNom(collection_, arbre_[choisi].Text);
+    if (index >= 0)
+        emit ficheDemandee(index);
+}
+
+void PanneauArbre::Statut(const QString &texte) { statut_(texte); }
+
+void PanneauArbre::Commandes(bool deroulerContracter, bool chkTriVisible)
+{
+    expand_.setEnabled(deroulerContracter);
+    collapse_.setEnabled(deroulerContracter);
+    chkTri_.setVisible(chkTriVisible);
+}
+
+// The tree takes the focus after a build; when a sheet or a result list lies
+// in front of it, the focus goes to what the user sees instead, so that
+// Escape still closes the sheet and the list's keys still work.
+void PanneauArbre::Focus() { plan_.DonnerFocus(); }
 
 } // namespace tirlou

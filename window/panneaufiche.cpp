@@ -1,22 +1,16 @@
-// The sheet panel: an entry's text sheet shown in front of the tree, from the
-// tree or from the result list, and hidden again.
-#include <QComboBox>
+#include "window/panneaufiche.h"
+
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QListView>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
-#include <QTreeView>
 
+#include "search/recherche.h"
 #include "sheet/fiche.h"
 #include "sheet/marques.h"
-#include "window/fenetre.h"
 #include "window/plantravail.h"
-#include "window/panneaufiche.h"
 
 namespace tirlou {
 
@@ -80,51 +74,49 @@ QMimeData *TexteFiche::createMimeDataFromSelection() const
     return donnees;
 }
 
-void FrmMain::TreeGeneriques_DblClick()
+PanneauFiche::PanneauFiche(const Collection &collection, QPlainTextEdit &textGenerique,
+                           PlanTravail &plan, MessageStatut statut, QObject *parent)
+        : QObject(parent), collection_(collection), textGenerique_(textGenerique),
+          zoneTexte_(textGenerique.viewport()), plan_(plan), statut_(std::move(statut))
 {
-    if (arbre_.Count() == 0)
-        return;
-    const int choisi = arbre_.SelectedItem();
-    if (choisi < 0)
-        return;
-    // A group's text names no entry (unless an entry's key happens to be it).
-    const int index = IndexDeNom(collection_, arbre_[choisi].Text);
-    if (index < 0)
-        return;
-    MontrerFiche(index);
+    textGenerique_.installEventFilter(this);
+    zoneTexte_->installEventFilter(this);
 }
 
-void FrmMain::ListGeneriques_DblClick()
+bool PanneauFiche::eventFilter(QObject *objet, QEvent *evenement)
 {
-    // No item selected: nothing, even when an entry without a key would
-    // answer to the empty text.
-    const QModelIndexList choisis = ListGeneriques_->selectionModel()->selectedIndexes();
-    if (choisis.isEmpty())
-        return;
-    const int index = IndexDeNom(collection_, choisis.constFirst().data().toString());
-    if (index < 0)
-        return;
-    MarquerFiche(index, MontrerFiche(index));
+    if (objet == &textGenerique_ && evenement->type() == QEvent::KeyPress)
+        return TextGenerique_KeyDown(static_cast<QKeyEvent *>(evenement));
+    if (objet == zoneTexte_ && evenement->type() == QEvent::MouseButtonPress)
+        return TextGenerique_MouseDown(static_cast<QMouseEvent *>(evenement));
+    return QObject::eventFilter(objet, evenement);
 }
 
-void FrmMain::RetenirListe()
+void PanneauFiche::Montrer(int index) { Afficher(index); }
+
+void PanneauFiche::MontrerMarquee(int index, const QString &texte, int mode)
 {
-    listeTexte_ = TexteCherche();
-    listeMode_ = Recherche_->currentIndex();
+    Marquer(index, Afficher(index), texte, mode);
 }
 
-// Where the list's search text matches the searched field, marked through
-// the document's own formats, which assistive tools are told of; the text
-// itself is untouched. A search text changed since the list was made marks
-// nothing.
-void FrmMain::MarquerFiche(int index, const QString &fiche)
+// The sheet's text, shown.
+QString PanneauFiche::Afficher(int index)
 {
-    if (listeMode_ < ModeTitre || listeMode_ > ModeEditeur || listeTexte_.isEmpty()
-        || TexteCherche() != listeTexte_)
+    const QString fiche = FicheTexte(collection_, index);
+    textGenerique_.setPlainText(fiche);
+    textGenerique_.moveCursor(QTextCursor::Start);
+    textGenerique_.verticalScrollBar()->setValue(0);
+    plan_.MontrerFiche();
+    return fiche;
+}
+
+void PanneauFiche::Marquer(int index, const QString &fiche, const QString &texte, int mode)
+{
+    if (mode < ModeTitre || mode > ModeEditeur || texte.isEmpty())
         return;
     const QVector<Occurrence> marques = DansLeDocument(
-        fiche, MarquesFiche(collection_.Generiques[index], listeTexte_, listeMode_));
-    QTextCursor curseur(TextGenerique_->document());
+        fiche, MarquesFiche(collection_.Generiques[index], texte, mode));
+    QTextCursor curseur(textGenerique_.document());
     for (qsizetype k = 0; k < marques.size(); ++k) {
         curseur.setPosition(int(marques[k].Debut));
         curseur.setPosition(int(marques[k].Debut + marques[k].Longueur), QTextCursor::KeepAnchor);
@@ -136,37 +128,26 @@ void FrmMain::MarquerFiche(int index, const QString &fiche)
 }
 
 // F3: the caret to the next mark after it, round to the first after the last.
-bool FrmMain::MarqueSuivante()
+bool PanneauFiche::MarqueSuivante()
 {
-    const QVector<int> debuts = Marques(*TextGenerique_->document());
+    const QVector<int> debuts = Marques(*textGenerique_.document());
     if (debuts.isEmpty())
         return false;
-    const int caret = TextGenerique_->textCursor().position();
+    const int caret = textGenerique_.textCursor().position();
     qsizetype k = 0;
     while (k < debuts.size() && debuts[k] <= caret)
         ++k;
     if (k == debuts.size())
         k = 0;
-    QTextCursor curseur = TextGenerique_->textCursor();
+    QTextCursor curseur = textGenerique_.textCursor();
     curseur.setPosition(debuts[k]);
-    TextGenerique_->setTextCursor(curseur);
-    TextGenerique_->ensureCursorVisible();
-    RefreshStatus(QStringLiteral("Occurrence %1 sur %2.").arg(k + 1).arg(debuts.size()));
+    textGenerique_.setTextCursor(curseur);
+    textGenerique_.ensureCursorVisible();
+    statut_(QStringLiteral("Occurrence %1 sur %2.").arg(k + 1).arg(debuts.size()));
     return true;
 }
 
-// The list, when shown, stays behind the sheet and comes back when it closes.
-QString FrmMain::MontrerFiche(int index)
-{
-    const QString fiche = FicheTexte(collection_, index);
-    TextGenerique_->setPlainText(fiche);
-    TextGenerique_->moveCursor(QTextCursor::Start);
-    TextGenerique_->verticalScrollBar()->setValue(0);
-    plan_->MontrerFiche();
-    return fiche;
-}
-
-bool FrmMain::TextGenerique_KeyDown(QKeyEvent *evenement)
+bool PanneauFiche::TextGenerique_KeyDown(QKeyEvent *evenement)
 {
     if (evenement->key() == Qt::Key_F3)
         return MarqueSuivante();
@@ -176,7 +157,7 @@ bool FrmMain::TextGenerique_KeyDown(QKeyEvent *evenement)
     return true;
 }
 
-bool FrmMain::TextGenerique_MouseDown(QMouseEvent *evenement)
+bool PanneauFiche::TextGenerique_MouseDown(QMouseEvent *evenement)
 {
     if (evenement->button() != Qt::LeftButton)
         return false;
@@ -189,6 +170,6 @@ bool FrmMain::TextGenerique_MouseDown(QMouseEvent *evenement)
     return true;
 }
 
-void FrmMain::FermerFiche() { plan_->FermerFiche(); }
+void PanneauFiche::FermerFiche() { plan_.FermerFiche(); }
 
 } // namespace tirlou

@@ -1,144 +1,150 @@
-// The search panel: Enter in the search text searches the chosen field,
-// selecting the next hit in the tree ("Fichier") or listing every hit.
+#include "window/panneaurecherche.h"
+
 #include <algorithm>
-#include <system_error>
 
-#include <malloc.h>
-
-#include <QCollator>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
-#include <QTreeView>
 
 #include "model/cp1252.h"
 #include "search/recherche.h"
-#include "tree/collation.h"
-#include "window/fenetre.h"
-#include "window/plantravail.h"
+#include "tree/arbre.h"
+#include "tree/trienfond.h"
 #include "window/modeleliste.h"
+#include "window/plantravail.h"
 
 namespace tirlou {
 
-// The search text lower-cased, accented capitals too, as the fields are.
-QString FrmMain::TexteCherche() const { return Minuscules(txtRecherche_->text()); }
-
-// The names of a newly loaded collection are sorted away from the window,
-// on a thread of their own, while the user looks at the tree; the sort reads
-// a copy of them, never the collection.
-void FrmMain::TrierNomsEnFond()
+PanneauRecherche::PanneauRecherche(const ControlesRecherche &controles,
+                                   const Collection &collection, Arbre &arbre, TriEnFond &noms,
+                                   PlanTravail &plan, Progression &progression,
+                                   MessageStatut statut, QObject *parent)
+        : QObject(parent), txtRecherche_(controles.txtRecherche), recherche_(controles.recherche),
+          listGeneriques_(controles.listGeneriques),
+          zoneListe_(controles.listGeneriques.viewport()), lblSomme_(controles.lblSomme),
+          collection_(collection), arbre_(arbre), noms_(noms), plan_(plan),
+          progression_(progression), statut_(std::move(statut)),
+          modeleListe_(new ModeleListe(this)), largeurSomme_(controles.lblSomme.width())
 {
-    try {
-        ordreEnCours_ = std::async(std::launch::async, [n = LireNoms(collection_)]() mutable {
-            Trier(n, NouvelleCollation());
-            // The sort keys were on this thread's own heap, which the window
-            // never reuses: its free pages, and the other heaps' free ones,
-            // go back to the system.
-            malloc_trim(0);
-            return n;
-        });
-    } catch (const std::system_error &) {
-        ordreEnCours_ = {}; // no thread: the first listing sorts
-    }
+    listGeneriques_.setModel(modeleListe_);
+    connect(&recherche_, &QComboBox::activated, this, &PanneauRecherche::Recherche_Click);
+    connect(&txtRecherche_, &QLineEdit::textChanged, this, &PanneauRecherche::txtRecherche_Change);
+    for (QObject *o :
+         {static_cast<QObject *>(&txtRecherche_), static_cast<QObject *>(&listGeneriques_),
+          static_cast<QObject *>(zoneListe_)})
+        o->installEventFilter(this);
 }
 
-// The sorted names: the other thread's, waited for; sorted here when it
-// could not be started or failed.
-NomsTries FrmMain::OrdreDesNoms()
+bool PanneauRecherche::eventFilter(QObject *objet, QEvent *evenement)
 {
-    if (ordreEnCours_.valid()) {
-        try {
-            return ordreEnCours_.get();
-        } catch (const std::exception &) {
+    const QEvent::Type type = evenement->type();
+    if (objet == &txtRecherche_ && type == QEvent::KeyPress)
+        return txtRecherche_KeyDown(static_cast<QKeyEvent *>(evenement));
+    if (objet == &listGeneriques_ && type == QEvent::KeyPress)
+        return ListGeneriques_KeyDown(static_cast<QKeyEvent *>(evenement));
+    if (objet == zoneListe_) {
+        if (type == QEvent::MouseButtonPress)
+            return ListGeneriques_MouseDown(static_cast<QMouseEvent *>(evenement));
+        if (type == QEvent::MouseButtonDblClick) {
+            ListGeneriques_DblClick();
+            return false;
         }
     }
-    return TrierEntrees(collection_);
+    return QObject::eventFilter(objet, evenement);
 }
 
-// Before a load: the old names go (a sort still running is waited for).
-void FrmMain::OublierNoms()
+void PanneauRecherche::PremierChamp()
 {
-    ordre_.reset();
-    ordreEnCours_ = {};
+    recherche_.setCurrentIndex(0);
+    Recherche_Click();
 }
 
-bool FrmMain::txtRecherche_KeyDown(QKeyEvent *evenement)
+// The search text lower-cased, accented capitals too, as the fields are.
+QString PanneauRecherche::TexteCherche() const { return Minuscules(txtRecherche_.text()); }
+
+bool PanneauRecherche::txtRecherche_KeyDown(QKeyEvent *evenement)
 {
     const int touche = evenement->key();
     if (touche == Qt::Key_Backspace) {
         // One Backspace clears the whole text, wherever the caret is.
-        txtRecherche_->setText(QString());
-        Recherche_Index_ = -1;
+        txtRecherche_.setText(QString());
+        rechercheIndex_ = -1;
         return false;
     }
     if (touche != Qt::Key_Return && touche != Qt::Key_Enter)
         return false;
-    if (txtRecherche_->text().isEmpty())
+    if (txtRecherche_.text().isEmpty())
         return true;
-
-    // Nothing found: the text is cleared (which brings the tree back) and the status says so.
-    const auto rienTrouve = [this] {
-        txtRecherche_->setText(QString());
-        RefreshStatus(QStringLiteral(u"La recherche n'a rien donné."));
-    };
-    const int mode = Recherche_->currentIndex();
-    if (mode == ModeFichier) {
-        Recherche_Index_ = Rechercher(collection_, TexteCherche(), Recherche_Index_, mode,
-                                      progression_);
-        if (Recherche_Index_ == -1) {
-            rienTrouve();
-            return true;
-        }
-        // A hit the current view leaves out has no node: nothing is shown,
-        // and the next Enter goes on after it.
-        const int n = arbre_.Trouver(
-            Decoder1252(collection_.Generiques[Recherche_Index_].NomFichier));
-        if (n >= 0) {
-            arbre_.EnsureVisible(n);
-            arbre_.SetSelected(n, true);
-        }
-        return true;
-    }
-
-    // Every hit in one pass, the progress bar shown once for all of them;
-    // the listing goes on after a hit kept from a "Fichier" search.
-    QVector<int> touches = Touches(collection_, TexteCherche(), mode, progression_);
-    touches.erase(touches.begin(),
-                  std::upper_bound(touches.begin(), touches.end(), Recherche_Index_));
-    Recherche_Index_ = -1;
-    if (touches.isEmpty()) {
-        rienTrouve();
-        return true;
-    }
-    // The collection's names are sorted once per load; each listing takes
-    // its hits out of that order.
-    if (!ordre_)
-        ordre_ = OrdreDesNoms();
-    modeleListe_->Remplir(NomsDesEntrees(*ordre_, touches));
-    plan_->MontrerListe();
-    RetenirListe();
-    const QString nombre = QString::number(modeleListe_->Nombre());
-    MontrerSomme(nombre);
-    RefreshStatus(nombre + QStringLiteral(u" éléments sélectionnés."));
+    const int mode = recherche_.currentIndex();
+    if (mode == ModeFichier)
+        ChercherFichier();
+    else
+        Lister(mode);
     return true;
 }
 
-void FrmMain::txtRecherche_Change()
+void PanneauRecherche::ChercherFichier()
 {
-    QPalette p = txtRecherche_->palette();
+    rechercheIndex_ = Rechercher(collection_, TexteCherche(), rechercheIndex_, ModeFichier,
+                                 progression_);
+    if (rechercheIndex_ == -1) {
+        RienTrouve();
+        return;
+    }
+    // A hit the current view leaves out has no node: nothing is shown, and
+    // the next Enter goes on after it.
+    const int n = arbre_.Trouver(Decoder1252(collection_.Generiques[rechercheIndex_].NomFichier));
+    if (n >= 0) {
+        arbre_.EnsureVisible(n);
+        arbre_.SetSelected(n, true);
+    }
+}
+
+// Every hit in one pass, the progress bar shown once for all of them; the
+// listing goes on after a hit kept from a "Fichier" search.
+void PanneauRecherche::Lister(int mode)
+{
+    QVector<int> touches = Touches(collection_, TexteCherche(), mode, progression_);
+    touches.erase(touches.begin(),
+                  std::upper_bound(touches.begin(), touches.end(), rechercheIndex_));
+    rechercheIndex_ = -1;
+    if (touches.isEmpty()) {
+        RienTrouve();
+        return;
+    }
+    // The collection's names are sorted once per load; each listing takes
+    // its hits out of that order.
+    modeleListe_->Remplir(NomsDesEntrees(noms_.Prendre(collection_), touches));
+    plan_.MontrerListe();
+    listeTexte_ = TexteCherche();
+    listeMode_ = mode;
+    const QString nombre = QString::number(modeleListe_->Nombre());
+    MontrerSomme(nombre);
+    statut_(nombre + QStringLiteral(u" éléments sélectionnés."));
+}
+
+void PanneauRecherche::RienTrouve()
+{
+    txtRecherche_.setText(QString());
+    statut_(QStringLiteral(u"La recherche n'a rien donné."));
+}
+
+void PanneauRecherche::txtRecherche_Change()
+{
+    QPalette p = txtRecherche_.palette();
     p.setColor(QPalette::Base,
-               txtRecherche_->text().isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
-    txtRecherche_->setPalette(p);
-    Recherche_Index_ = -1;
+               txtRecherche_.text().isEmpty() ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
+    txtRecherche_.setPalette(p);
+    rechercheIndex_ = -1;
     FermerListe();
 }
 
-void FrmMain::Recherche_Click() { Recherche_Index_ = -1; }
+void PanneauRecherche::Recherche_Click() { rechercheIndex_ = -1; }
 
-bool FrmMain::ListGeneriques_MouseDown(QMouseEvent *evenement)
+bool PanneauRecherche::ListGeneriques_MouseDown(QMouseEvent *evenement)
 {
     if (evenement->button() != Qt::RightButton)
         return false;
@@ -146,10 +152,61 @@ bool FrmMain::ListGeneriques_MouseDown(QMouseEvent *evenement)
     return true;
 }
 
-void FrmMain::FermerListe()
+void PanneauRecherche::ListGeneriques_DblClick()
 {
-    plan_->FermerListe();
+    // No item selected: nothing, even when an entry without a key would
+    // answer to the empty text.
+    const QModelIndexList choisis = listGeneriques_.selectionModel()->selectedIndexes();
+    if (choisis.isEmpty())
+        return;
+    const int index = IndexDeNom(collection_, choisis.constFirst().data().toString());
+    if (index < 0)
+        return;
+    // A search text changed since the list was made marks nothing.
+    const bool marquer = TexteCherche() == listeTexte_;
+    emit ficheDemandee(index, marquer ? listeTexte_ : QString(), listeMode_);
+}
+
+// Beyond the mouse: Enter opens the chosen line's sheet too, and Escape
+// leaves the list, so that it can be used from the keyboard.
+bool PanneauRecherche::ListGeneriques_KeyDown(QKeyEvent *evenement)
+{
+    const int touche = evenement->key();
+    if (touche == Qt::Key_Escape) {
+        // As a right press does: the keyboard's way back to the tree.
+        FermerListe();
+        plan_.DonnerFocus();
+        return true;
+    }
+    if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+        // The line the keyboard is on is the one read out, selected or not
+        // (tabbing into the list selects none).
+        const QModelIndex courant = listGeneriques_.currentIndex();
+        if (courant.isValid())
+            listGeneriques_.selectionModel()->select(courant, QItemSelectionModel::ClearAndSelect);
+        ListGeneriques_DblClick();
+        return true;
+    }
+    return false;
+}
+
+void PanneauRecherche::FermerListe()
+{
+    plan_.FermerListe();
     MontrerSomme(QStringLiteral("---"));
+}
+
+void PanneauRecherche::MontrerSomme(const QString &texte)
+{
+    lblSomme_.setText(texte);
+    // A short count keeps the label's own width; a longer one takes the
+    // free room to its right, up to the work area.
+    const int libre = listGeneriques_.x() - lblSomme_.x();
+    const int besoin = lblSomme_.fontMetrics().horizontalAdvance(texte)
+                       + std::max(0, lblSomme_.indent())
+                       + 2 * (lblSomme_.margin() + lblSomme_.frameWidth());
+    lblSomme_.resize(std::clamp(besoin, largeurSomme_, std::max(largeurSomme_, libre)),
+                     lblSomme_.height());
 }
 
 } // namespace tirlou
