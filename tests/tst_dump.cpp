@@ -2,11 +2,15 @@
 #include <QByteArrayList>
 #include <QDate>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "export/sortieutf8.h"
 #include "model/collection.h"
+#include "model/cp1252.h"
 #include "sheet/fiche.h"
 #include "writer/ecriture.h"
 
@@ -119,6 +123,7 @@ private slots:
     void fichierTronque();
     void donneeIllisible();
     void exemple();
+    void exportControles();
 
 private:
     QString Chemin(const QString &nom) const { return dossier_.filePath(nom); }
@@ -369,6 +374,74 @@ void TestDump::exemple()
     QVERIFY(lignes[0].startsWith("Version : "));
     QVERIFY(lignes[1].startsWith("Total : "));
     QCOMPARE(lignes.size() - 2, lignes[1].mid(8).toInt());
+}
+
+// An entry whose every text is 65,535 bytes of \x01, six bytes each in the
+// JSON ("\u0001"), the first of them starting just below the point where
+// the output is handed on, when the buffer has least room left: a writer
+// that reserved less than the longest escape per byte would run past the
+// buffer's end there, and the program would crash or damage the texts. Run
+// as a program of its own, a crash is only a crash.
+void TestDump::exportControles()
+{
+    const QByteArray controles(65535, '\x01');
+    GeneriqueLibre g;
+    for (QByteArray *t : {&g.NomFichier,        &g.Divers1,
+                          &g.Intitule,          &g.Paroles,
+                          &g.Complement,        &g.Credits.NomOriginal,
+                          &g.Credits.Origine,   &g.Auteurs.Interpretes,
+                          &g.Auteurs.Parolier,  &g.Auteurs.Compositeur,
+                          &g.Auteurs.Editeur,   &g.Volume.Divers3,
+                          &g.Divers5,           &g.Divers7,
+                          &g.Annexes[0].Texte1, &g.Annexes[0].Texte2,
+                          &g.Annexes[0].Texte3, &g.Annexes[1].Texte1,
+                          &g.Annexes[1].Texte2, &g.Annexes[1].Texte3})
+        *t = controles;
+    g.DateFiche.Type = VarTexte;
+    g.DateFiche.Texte = controles;
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+
+    // The titles come first and are handed on with the first entry: their
+    // length puts the entry's key where it should start. Where a one-byte
+    // key starts tells what is missing; the header's figures may still move
+    // it a few bytes.
+    constexpr int kTitres = 17;
+    const QString chemin = Chemin(QStringLiteral("controles.wzk"));
+    const auto exporter = [&](qsizetype remplissage, const GeneriqueLibre &e) {
+        QVector<TitreLibre> titres(kTitres);
+        for (int i = 0; i < kTitres; ++i)
+            titres[i].Nom = QByteArray(remplissage / kTitres + (i < remplissage % kTitres), 'a');
+        if (!EcrireSurDisque(chemin, Fichier(3, {}, titres, {e})))
+            return Sortie();
+        return Lancer({chemin, QStringLiteral("--export"), QStringLiteral("json")});
+    };
+    GeneriqueLibre sonde;
+    sonde.NomFichier = "\x01";
+    sonde.Credits.AutresChaines = QByteArray(1, char(255));
+    constexpr qsizetype kDebut = SortieUtf8::kBloc - 64;
+    qsizetype remplissage = 0;
+    for (int essai = 0; essai < 2; ++essai) {
+        const Sortie s = exporter(remplissage, sonde);
+        QCOMPARE(s.code, 0);
+        remplissage += kDebut - s.out.indexOf("\\u0001");
+    }
+    QVERIFY(remplissage > 0 && remplissage <= kTitres * 65535);
+
+    const Sortie s = exporter(remplissage, g);
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    const qsizetype debut = s.out.indexOf("\\u0001");
+    QVERIFY2(debut > kDebut - 64 && debut < SortieUtf8::kBloc, qPrintable(QString::number(debut)));
+    QJsonParseError erreur;
+    const QJsonObject e = QJsonDocument::fromJson(s.out, &erreur)[u"generiques"][0].toObject();
+    QCOMPARE(erreur.error, QJsonParseError::NoError);
+    const QString attendu = Decoder1252(controles);
+    for (const char16_t *cle : {u"NomFichier", u"Intitule", u"Paroles", u"Complement", u"Divers7"})
+        QVERIFY2(e[cle].toString() == attendu, qPrintable(QString::fromUtf16(cle)));
+    QCOMPARE(e[u"DateFiche"][u"valeur"].toString(), attendu);
+    QCOMPARE(e[u"Auteurs"][u"Editeur"].toString(), attendu);
+    QCOMPARE(e[u"Annexes"][1][u"Texte3"].toString(), attendu);
 }
 
 QTEST_GUILESS_MAIN(TestDump)
