@@ -6,15 +6,16 @@
 # make fuzz SECONDS=N  builds the fuzz target (clang) and fuzzes the whole pipeline for N seconds
 # make test-scalaire  the core and its tests with the search's SSE2 path left out
 # make test-arm64     the core, tirlou-dump and the core tests cross-built for arm64, run under qemu
+# make test-wayland   the window tests and the viewer end to end under a Wayland compositor (weston)
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What the build and the tests need: the compiler, Qt with its SVG module and
 # its French texts, the fonts the window asks for, an X server for the title
-# test, the desktop validators the install checks run, and the JSON Schema
+# test (and xdotool, which imposes a size on the window there), the desktop validators the install checks run, and the JSON Schema
 # validator of the export test.
 PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n \
           fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
-          xvfb xauth x11-utils \
+          xvfb xauth x11-utils xdotool \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
           lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin \
           python3 python3-jsonschema clang-format
@@ -58,6 +59,19 @@ bench: build
 	@$(MAKE) --no-print-directory installer PAQUETS="xvfb xauth openbox dbus at-spi2-core"
 	$(BUILD)/bin/tirlou-bench
 	$(BUILD)/bin/tirlou-bench-fenetre
+
+# Under Wayland: every window test under a weston of its own (on its X11
+# backend inside an Xvfb of its own, so that xdotool gives it a real keyboard
+# and pointer), then the real viewer end to end at scale 1 and 2, read over
+# the accessibility bus of a session bus of its own. CAPTURES=docs takes the
+# Wayland pictures of docs/ again.
+WAYLAND_PAQUETS = weston qt6-wayland xvfb xauth xdotool imagemagick dbus at-spi2-core \
+                  python3-pyatspi
+.PHONY: test-wayland
+test-wayland: build
+	@$(MAKE) --no-print-directory installer PAQUETS="$(WAYLAND_PAQUETS)"
+	cd $(BUILD)/wayland && $(if $(CAPTURES),TIRLOU_CAPTURES=$(abspath $(CAPTURES))) \
+	  ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Installs, with apt-get, the Debian packages of $(PAQUETS) that are not there yet.
 deps:

@@ -22,6 +22,10 @@ for d in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6svg6 \
          qt6-qpa-plugins fonts-liberation fonts-comic-neue; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$d\( \|$\)" || echec "Depends sans $d : $depends"
 done
+# The Wayland platform recommended, not required: XWayland serves without it.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "$recommends" | tr ',' '\n' | grep -q "^ *qt6-wayland\( \|$\)" ||
+  echec "Recommends sans qt6-wayland : $recommends"
 for champ in Maintainer Section Description Homepage; do
   [ -n "$(dpkg-deb -f "$deb" $champ)" ] || echec "champ $champ vide"
 done
