@@ -155,8 +155,8 @@ bool Exemple(const QString &chemin)
     const int tranche = 4;
     for (int debut = 0; debut + tranche <= c.Generiques.size(); debut += 37)
         Ecrire(QStringLiteral("exemple-%1").arg(debut),
-               ecriture::Fichier(c.VersionBase, c.LaDate, Libres(QVector<Titre>(c.Titres)),
-                                 Libres(c.Generiques.mid(debut, tranche))));
+               ecriture::Fichier(c.VersionBase, c.LaDate, CopiesLibres(QVector<Titre>(c.Titres)),
+                                 CopiesLibres(c.Generiques.mid(debut, tranche))));
     return true;
 }
 

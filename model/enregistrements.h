@@ -236,13 +236,13 @@ GeneriqueAvec<Texte>::operator Generique() const & requires std::same_as<Texte, 
 }
 
 // A copy of a collection's record that owns its bytes.
-inline TitreLibre Libre(const Titre &t)
+inline TitreLibre CopieLibre(const Titre &t)
 {
     TitreLibre l;
     CopierChamps(t, l, Garder);
     return l;
 }
-inline GeneriqueLibre Libre(const Generique &g)
+inline GeneriqueLibre CopieLibre(const Generique &g)
 {
     GeneriqueLibre l;
     CopierChamps(g, l, Garder);
@@ -250,12 +250,12 @@ inline GeneriqueLibre Libre(const Generique &g)
 }
 
 // Copies of a collection's records that own their bytes.
-template <class R> auto Libres(const QVector<R> &records)
+template <class R> auto CopiesLibres(const QVector<R> &records)
 {
-    QVector<decltype(Libre(records.first()))> l;
+    QVector<decltype(CopieLibre(records.first()))> l;
     l.reserve(records.size());
     for (const R &r : records)
-        l.append(Libre(r));
+        l.append(CopieLibre(r));
     return l;
 }
 

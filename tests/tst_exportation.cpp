@@ -104,7 +104,7 @@ GeneriqueLibre GeneriqueDe(const QJsonObject &o)
 // Every text of two entries, to compare them where reading stopped early.
 QList<QByteArray> Textes(const Generique &vue)
 {
-    const GeneriqueLibre g = Libre(vue);
+    const GeneriqueLibre g = CopieLibre(vue);
     return {g.NomFichier,        g.Divers1,
             g.Intitule,          g.Paroles,
             g.Complement,        g.Credits.NomOriginal,

@@ -162,7 +162,7 @@ int IndexChamp(const char *nom)
 template <typename R, size_t N, typename L>
 QByteArray Difference(const Champ<R> (&champs)[N], const R &attendu, const L &lu0)
 {
-    const R lu = Libre(lu0);
+    const R lu = CopieLibre(lu0);
     for (const Champ<R> &c : champs)
         if (c.valeur(attendu) != c.valeur(lu))
             return QByteArray(c.nom) + ": expected " + c.valeur(attendu) + ", read " + c.valeur(lu);
@@ -174,7 +174,7 @@ QByteArray Difference(const Champ<R> (&champs)[N], const R &attendu, const L &lu
 QByteArray DifferenceApresArret(const GeneriqueLibre &ecrit, const Generique &lu0,
                                 const char *arret)
 {
-    const GeneriqueLibre lu = Libre(lu0);
+    const GeneriqueLibre lu = CopieLibre(lu0);
     const int k = IndexChamp(arret);
     for (int i = 0; i < int(std::size(kChampsGenerique)); ++i) {
         const Champ<GeneriqueLibre> &c = kChampsGenerique[i];
@@ -251,8 +251,8 @@ Plan FaireUnPlan(int nbTitres, int nbGeneriques, int graine)
 
 Rendu Valeur(const Collection &c, const Morceau &m)
 {
-    return m.titre ? kChampsTitre[m.champ].valeur(Libre(c.Titres[m.enreg]))
-                   : kChampsGenerique[m.champ].valeur(Libre(c.Generiques[m.enreg]));
+    return m.titre ? kChampsTitre[m.champ].valeur(CopieLibre(c.Titres[m.enreg]))
+                   : kChampsGenerique[m.champ].valeur(CopieLibre(c.Generiques[m.enreg]));
 }
 
 Rendu Valeur(const Plan &p, const Morceau &m)

@@ -362,7 +362,7 @@ void TestRecherche::progression()
 
 void TestRecherche::texteUnicode()
 {
-    QVector<GeneriqueLibre> g = Libres(QVector<Generique>(Petite().Generiques));
+    QVector<GeneriqueLibre> g = CopiesLibres(QVector<Generique>(Petite().Generiques));
     g[2].Paroles = Cp(u"prix : 10 € — ŒUF");
     const Collection c = Faire(g);
     const auto chercher = [&](const QString &s, int mode) {
