@@ -206,8 +206,15 @@ int main(int argc, char *argv[])
     tirlou::PreparerApplication(QStringLiteral(TIRLOU_ID_BUREAU));
     tirlou::FrmMain fenetre;
     fenetre.show();
+    // A file not loaded is told on the status line, and here too, for
+    // whoever started the viewer from a terminal.
     if (!fichier.isEmpty())
-        QTimer::singleShot(0, &fenetre,
-                           [&fenetre, fichier] { fenetre.ChargerFichierDemande(fichier); });
+        QTimer::singleShot(0, &fenetre, [&fenetre, fichier] {
+            const QString refus = fenetre.ChargerFichierDemande(fichier);
+            if (!refus.isEmpty()) {
+                Ecrire(stderr, QStringLiteral(u"tirlou : ") + refus + u'\n');
+                std::fflush(stderr);
+            }
+        });
     return application.exec();
 }
