@@ -99,7 +99,8 @@ private slots:
 };
 
 // Two entries written out in full: quotes doubled, fields with a comma, a
-// quote or a line end quoted, names beside numbers, CR LF between lines.
+// quote or a line end quoted, names beside numbers, CR LF between lines, the
+// title's index from 0 and the volume from 1, empty where there is none.
 void TestCsv::csvComplet()
 {
     GeneriqueLibre a;
@@ -119,11 +120,13 @@ void TestCsv::csvComplet()
     a.AvecGenerique = 1;
     a.Auteurs.Interpretes = "Odeline\r\net Firmulin";
     a.DansCollection = 1;
+    a.Volume.Numero = 2;
     GeneriqueLibre b;
     b.NomFichier = "b";
     b.Genre = 200;
     b.Paroles = "x\ny";
     b.Credits.AutresChaines = QByteArray(1, char(255));
+    b.Volume.Numero = 4; // in no volume all the same
     Collection c;
     QVERIFY(LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {a, b}),
                            SansProgression())
@@ -135,10 +138,10 @@ void TestCsv::csvComplet()
         u"NomOriginal,Jour,Mois,Annee,AnneeDiffusion,NumChaine,Chaine,AutresChaines,"
         u"AutresChainesTextes,Origine,NbEpisodes,Duree,AvecGenerique,Interpretes,Parolier,"
         u"Compositeur,Editeur,DansCollection,Volume\r\n"
-        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,1,Galopin,"
+        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,0,Galopin,"
         u"\"Le \"\"Grand\"\" Été, enfin\",\"un\ndeux\",1,,1,0,Dessin Animé,"
-        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,1\r\n"
-        u"1,b,,A,200,,0,,0,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,1\r\n");
+        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,3\r\n"
+        u"1,b,,A,200,,0,,,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,\r\n");
     QCOMPARE(QString::fromUtf8(ExporterCsv(c)), attendu);
 }
 

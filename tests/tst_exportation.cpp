@@ -1,7 +1,8 @@
 // The exports of a collection: lyrics' line ends there and back, the JSON
 // read back into records and written out again byte for byte, the sheet's
-// date in both exports, and the names and the year that the exports share
-// with the sheet and the views. The CSV's own cells are in tst_csv.
+// date in the three exports, and the names, the year, the title and the
+// volume that the three exports share with the sheet and the views. The
+// CSV's own cells are in tst_csv, the database's in tst_basesqlite.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -147,6 +148,10 @@ private slots:
     void autresChaines();
     void typeEmission_data();
     void typeEmission();
+    void volume_data();
+    void volume();
+    void titre_data();
+    void titre();
 };
 
 void TestExportation::paroles_data()
@@ -300,7 +305,7 @@ void TestExportation::annee_data()
 }
 
 // The year of the first broadcast is the same on the sheet, in the year view
-// and in both exports, and so is its absence.
+// and in the three exports, and so is its absence.
 void TestExportation::annee()
 {
     QFETCH(int, annee);
@@ -321,6 +326,7 @@ void TestExportation::annee()
     QCOMPARE(json,
              diffusion.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(diffusion.toInt()));
     QCOMPARE(LigneCsv(c)[S(u"AnneeDiffusion")], diffusion);
+    QCOMPARE(LigneBase(c)[S(u"AnneeDiffusion")], diffusion);
 }
 
 void TestExportation::autresChaines_data()
@@ -339,7 +345,8 @@ void TestExportation::autresChaines_data()
     QTest::newRow("two 255s") << QByteArray("\xff\xff") << QStringList();
 }
 
-// The further channels: the sheet's line and both exports name the same.
+// The further channels: the sheet's line and the three exports name the
+// same.
 void TestExportation::autresChaines()
 {
     QFETCH(QByteArray, autres);
@@ -360,6 +367,7 @@ void TestExportation::autresChaines()
         json << v.toString();
     QCOMPARE(json, noms);
     QCOMPARE(TexteCellule(LigneCsv(c)[S(u"AutresChainesTextes")]), noms.join(S(u", ")));
+    QCOMPARE(LigneBase(c)[S(u"AutresChainesTextes")], noms.join(S(u", ")));
 }
 
 void TestExportation::typeEmission_data()
@@ -375,7 +383,7 @@ void TestExportation::typeEmission_data()
 }
 
 // The kind of show: the sheet's sub-heading, underlined to its width, and the
-// name both exports give.
+// name the three exports give.
 void TestExportation::typeEmission()
 {
     QFETCH(int, type);
@@ -397,6 +405,7 @@ void TestExportation::typeEmission()
     const QJsonValue json = Json(c, {})[u"generiques"][0][u"Credits"][u"TypeEmission"][u"texte"];
     QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
     QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
+    QCOMPARE(LigneBase(c)[S(u"TypeEmissionTexte")], nom);
 }
 
 // The sample's lyrics all end their lines with CR LF: every entry says so.
@@ -454,7 +463,8 @@ void TestExportation::date_data()
     QTest::newRow("real") << int(VarReel64) << 0.25 << QJsonValue(0.25) << S(u"0.25");
 }
 
-// The sheet's date as both exports write it.
+// The sheet's date as the three exports write it; the database keeps a
+// number a number.
 void TestExportation::date()
 {
     QFETCH(int, type);
@@ -467,6 +477,92 @@ void TestExportation::date()
     const Collection c = UneEntree(g);
     QCOMPARE(Json(c, {})[u"generiques"][0][u"DateFiche"][u"valeur"], json);
     QCOMPARE(LigneCsv(c)[S(u"DateFiche")], csv);
+    const QString base = LigneBase(c)[S(u"DateFiche")];
+    if (json.isDouble())
+        QCOMPARE(base.toDouble(), json.toDouble());
+    else
+        QCOMPARE(base, json.toString());
+    QCOMPARE(base.isNull(), json.isNull());
+}
+
+void TestExportation::volume_data()
+{
+    QTest::addColumn<int>("dansCollection");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("volume"); // empty: in no volume
+
+    QTest::newRow("volume 1") << 1 << 0 << S(u"1");
+    QTest::newRow("volume 12") << 1 << 11 << S(u"12");
+    QTest::newRow("any other than 0 is in") << 7 << 2 << S(u"3");
+    QTest::newRow("in no volume") << 0 << 0 << QString();
+    QTest::newRow("in no volume, a number all the same") << 0 << 5 << QString();
+    QTest::newRow("the last byte") << 1 << 255 << S(u"256");
+}
+
+// The volume: the sheet's last line and the three exports give the same
+// number, from 1, and no number for an entry in no volume.
+void TestExportation::volume()
+{
+    QFETCH(int, dansCollection);
+    QFETCH(int, numero);
+    QFETCH(QString, volume);
+    GeneriqueLibre g = EntreeVide();
+    g.DansCollection = quint8(dansCollection);
+    g.Volume.Numero = quint8(numero);
+    const Collection c = UneEntree(g);
+
+    const QString fiche = FicheTexte(c, 0);
+    if (volume.isEmpty())
+        QVERIFY(!fiche.contains(S(u"Collection vol.")));
+    else
+        QVERIFY(fiche.endsWith(S(u"Collection vol.") + volume + S(u"\r\n")));
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Volume"];
+    QCOMPARE(json[u"volume"],
+             volume.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(volume.toInt()));
+    QCOMPARE(json[u"Numero"].toInt(), numero);
+    QCOMPARE(LigneCsv(c)[S(u"Volume")], volume);
+    QCOMPARE(LigneBase(c)[S(u"Volume")], volume);
+}
+
+void TestExportation::titre_data()
+{
+    QTest::addColumn<int>("indexTitre");
+    QTest::addColumn<QString>("index"); // empty: no title
+    QTest::addColumn<QString>("titre");
+
+    QTest::newRow("no title") << 0 << QString() << QString();
+    QTest::newRow("the first title") << 1 << S(u"0") << S(u"Galopin");
+    QTest::newRow("past the titles") << 2 << S(u"1") << QString();
+}
+
+// The show title an entry belongs to, by the same index from 0 in the three
+// exports, as the titles count; the view files it under that title.
+void TestExportation::titre()
+{
+    QFETCH(int, indexTitre);
+    QFETCH(QString, index);
+    QFETCH(QString, titre);
+    GeneriqueLibre g = EntreeVide();
+    g.Lettre = 3;
+    g.IndexTitre = quint8(indexTitre);
+    const Collection c = UneEntree(g);
+
+    const QString groupe = GroupeDe(c, VueAlphabetique, S(u"cle"));
+    QCOMPARE(groupe, indexTitre == 0 ? S(u"D") : titre);
+    const QJsonObject j = Json(c, {});
+    const QJsonValue json = j[u"generiques"][0][u"IndexTitre"];
+    QCOMPARE(json[u"numero"].toInt(), indexTitre);
+    QCOMPARE(json[u"index"],
+             index.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(index.toInt()));
+    QCOMPARE(json[u"texte"], titre.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(titre));
+    if (!titre.isEmpty())
+        QCOMPARE(j[u"titres"][index.toInt()][u"Nom"].toString(), titre);
+    const QMap<QString, QString> csv = LigneCsv(c);
+    QCOMPARE(csv[S(u"IndexTitre")], index);
+    QCOMPARE(csv[S(u"Titre")], titre);
+    const QMap<QString, QString> base = LigneBase(c);
+    QCOMPARE(base[S(u"IndexTitre")], index);
+    QCOMPARE(base[S(u"Titre")], titre);
 }
 
 QTEST_APPLESS_MAIN(TestExportation)
