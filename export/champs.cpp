@@ -28,10 +28,12 @@ std::optional<int> IndexTitreExporte(const Generique &g)
     return g.IndexTitre >= 1 ? std::optional<int>(g.IndexTitre - 1) : std::nullopt;
 }
 
-const TexteEmprunte *TitreDe(const Collection &c, const Generique &g)
+std::optional<TexteEmprunte> TitreDe(const Collection &c, const Generique &g)
 {
     const auto i = IndexTitreExporte(g);
-    return i && *i < c.Titres.Stockes() ? &c.Titres[*i].Nom : nullptr;
+    if (!i || *i >= c.Titres.Stockes())
+        return std::nullopt;
+    return c.Titres[*i].Nom;
 }
 
 std::optional<int> VolumeExporte(const Generique &g)

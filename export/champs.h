@@ -21,8 +21,8 @@ const QString *NomLettre(int lettre);
 // The show title an entry belongs to, by its index from 0 (IndexTitre counts
 // from 1, 0 being none); nothing when it names none.
 std::optional<int> IndexTitreExporte(const Generique &g);
-// Its name; null when the index names no title read.
-const TexteEmprunte *TitreDe(const Collection &c, const Generique &g);
+// Its name; nothing when the index names no title read.
+std::optional<TexteEmprunte> TitreDe(const Collection &c, const Generique &g);
 
 // The volume number as the sheet shows it (from 1); nothing for an entry in
 // no volume.

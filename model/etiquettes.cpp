@@ -37,12 +37,12 @@ const QString *NomTypeEmission(int typeEmission)
     return Dans(kTypes, typeEmission);
 }
 
-std::optional<int> AnneeDiffusion(const CreditsEmission &c)
+std::optional<int> AnneeDiffusion(qint16 annee)
 {
-    const int annee = c.Annee + 1959;
-    if (c.Annee == 0 || annee > 32767)
+    const int diffusion = annee + 1959;
+    if (annee == 0 || diffusion > 32767)
         return std::nullopt;
-    return annee;
+    return diffusion;
 }
 
 QList<int> IndexAutresChaines(const CreditsEmission &c)

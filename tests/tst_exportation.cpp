@@ -55,9 +55,9 @@ Variant VariantDe(const QJsonObject &o)
 quint8 Numero(const QJsonValue &v) { return quint8(v[u"numero"].toInt()); }
 
 // An entry made again from its JSON alone.
-Generique GeneriqueDe(const QJsonObject &o)
+GeneriqueLibre GeneriqueDe(const QJsonObject &o)
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Octets(o[u"NomFichier"]);
     g.DateFiche = VariantDe(o[u"DateFiche"].toObject());
     g.Divers1 = Octets(o[u"Divers1"]);
@@ -103,8 +103,9 @@ Generique GeneriqueDe(const QJsonObject &o)
 }
 
 // Every text of two entries, to compare them where reading stopped early.
-QList<QByteArray> Textes(const Generique &g)
+QList<QByteArray> Textes(const Generique &vue)
 {
+    const GeneriqueLibre g = CopieLibre(vue);
     return {g.NomFichier,        g.Divers1,
             g.Intitule,          g.Paroles,
             g.Complement,        g.Credits.NomOriginal,
@@ -229,7 +230,7 @@ void TestExportation::allerRetour()
     QCOMPARE(j[u"lecture"][u"complete"].toBool(), r.Cause == Arret::Aucun);
     QCOMPARE(qint64(j[u"lecture"][u"octet"].toDouble()), r.Position);
 
-    QVector<Titre> titres;
+    QVector<TitreLibre> titres;
     for (const QJsonValue t : j[u"titres"].toArray())
         titres.append({Octets(t[u"Nom"]), Octets(t[u"Divers"])});
     QCOMPARE(titres.size(), c.Titres.Stockes());
@@ -237,7 +238,7 @@ void TestExportation::allerRetour()
         QCOMPARE(titres[i].Nom, c.Titres[i].Nom);
         QCOMPARE(titres[i].Divers, c.Titres[i].Divers);
     }
-    QVector<Generique> generiques;
+    QVector<GeneriqueLibre> generiques;
     for (const QJsonValue g : j[u"generiques"].toArray())
         generiques.append(GeneriqueDe(g.toObject()));
     QCOMPARE(generiques.size(), c.Generiques.Stockes());
@@ -262,7 +263,7 @@ void TestExportation::toutOctet()
     QByteArray tous;
     for (int b = 0; b < 256; ++b)
         tous.append(char(b));
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "cle";
     g.Intitule = tous;
     g.Paroles = tous;
@@ -278,7 +279,7 @@ void TestExportation::toutOctet()
     QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause
             == Arret::Aucun);
     const QJsonObject j = Json(c, {true, Echec::Aucun, Arret::Aucun, 0});
-    const Generique retour = GeneriqueDe(j[u"generiques"][0].toObject());
+    const GeneriqueLibre retour = GeneriqueDe(j[u"generiques"][0].toObject());
     QCOMPARE(retour.Intitule, tous);
     QCOMPARE(retour.Paroles, tous);
     QCOMPARE(retour.Divers7, tous);
@@ -309,7 +310,7 @@ void TestExportation::annee()
 {
     QFETCH(int, annee);
     QFETCH(QString, diffusion);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.Annee = qint16(annee);
     const Collection c = UneEntree(g);
@@ -350,7 +351,7 @@ void TestExportation::autresChaines()
 {
     QFETCH(QByteArray, autres);
     QFETCH(QStringList, noms);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.NumChaine = 1;
     g.Credits.AutresChaines = autres;
@@ -387,7 +388,7 @@ void TestExportation::typeEmission()
 {
     QFETCH(int, type);
     QFETCH(QString, nom);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.TypeEmission = quint8(type);
     const Collection c = UneEntree(g);
@@ -470,7 +471,7 @@ void TestExportation::date()
     QFETCH(double, jours);
     QFETCH(QJsonValue, json);
     QFETCH(QString, csv);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.DateFiche.Type = quint16(type);
     g.DateFiche.Nombre = jours;
     const Collection c = UneEntree(g);
@@ -505,7 +506,7 @@ void TestExportation::volume()
     QFETCH(int, dansCollection);
     QFETCH(int, numero);
     QFETCH(QString, volume);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.DansCollection = quint8(dansCollection);
     g.Volume.Numero = quint8(numero);
     const Collection c = UneEntree(g);
@@ -541,7 +542,7 @@ void TestExportation::titre()
     QFETCH(int, indexTitre);
     QFETCH(QString, index);
     QFETCH(QString, titre);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.Lettre = 3;
     g.IndexTitre = quint8(indexTitre);
     const Collection c = UneEntree(g);
