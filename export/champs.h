@@ -16,6 +16,7 @@ namespace tirlou {
 // Null when the number names nothing. The names of genres, channels and
 // kinds of show are those of model/etiquettes.h.
 const QString *NomEtat(int etat);
+// The letter group, by the views' rule (model/etiquettes.h).
 const QString *NomLettre(int lettre);
 
 // The show title an entry belongs to, by its index from 0 (IndexTitre counts

@@ -1,5 +1,7 @@
 #include "model/etiquettes.h"
 
+#include "model/cp1252.h"
+
 namespace tirlou {
 
 namespace {
@@ -35,6 +37,14 @@ const QString *NomTypeEmission(int typeEmission)
     static const std::array<QString, 3> kTypes = {
         QStringLiteral(u"Dessin Animé"), QStringLiteral(u"Émission"), QStringLiteral(u"Série")};
     return Dans(kTypes, typeEmission);
+}
+
+std::optional<QString> LettreDeRang(quint8 lettre)
+{
+    if (lettre > 190)
+        return std::nullopt;
+    const char octet = char(quint8('A' + lettre));
+    return Decoder1252(QByteArrayView(&octet, 1));
 }
 
 std::optional<int> AnneeDiffusion(qint16 annee)

@@ -27,6 +27,11 @@ const QString *NomGenre(int genre);
 const QString *NomChaine(int numChaine);
 const QString *NomTypeEmission(int typeEmission);
 
+// The letter group of an entry without a show title: the character 'A' +
+// Lettre ("A" for 0, "Z" for 25); nothing past the code page (Lettre above
+// 190), which only a damaged file holds and the views file under "?".
+std::optional<QString> LettreDeRang(quint8 lettre);
+
 // The year of the first broadcast, Annee + 1959; nothing when Annee is 0
 // (unknown) or when the year leaves the 16-bit range, which only a damaged
 // file gives.

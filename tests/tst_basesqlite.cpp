@@ -439,9 +439,10 @@ void TestBaseSqlite::texteIntegral()
     QCOMPARE(ligne(2, "Paroles, ParolesCrlf, Interpretes"),
              (QStringList{QStringLiteral("un\rdeux"), QStringLiteral("0"),
                           QStringLiteral(u"Œuf Pâté\rJoë")}));
-    // Values that name nothing: no name, no title, no channel link.
+    // Values that name nothing: no name, no title, no channel link; the
+    // letter 30 names the character the views file the entry under.
     QCOMPARE(ligne(4, "GenreTexte, LettreTexte, Chaine, Genre"),
-             (QStringList{QString(), QString(), QString(), QStringLiteral("200")}));
+             (QStringList{QString(), QStringLiteral("_"), QString(), QStringLiteral("200")}));
     QCOMPARE(
         b.Valeur(QStringLiteral("SELECT count(*) FROM generiques_chaines WHERE generique = 4")),
         QStringLiteral("0"));

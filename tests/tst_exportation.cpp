@@ -148,6 +148,8 @@ private slots:
     void autresChaines();
     void typeEmission_data();
     void typeEmission();
+    void lettre_data();
+    void lettre();
     void volume_data();
     void volume();
     void titre_data();
@@ -406,6 +408,36 @@ void TestExportation::typeEmission()
     QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
     QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
     QCOMPARE(LigneBase(c)[S(u"TypeEmissionTexte")], nom);
+}
+
+void TestExportation::lettre_data()
+{
+    QTest::addColumn<int>("lettre");
+    QTest::addColumn<QString>("nom"); // empty: no name, the views' "?" group
+
+    QTest::newRow("0") << 0 << S(u"A");
+    QTest::newRow("25") << 25 << S(u"Z");
+    QTest::newRow("30, past Z") << 30 << S(u"_");
+    QTest::newRow("136, a letter of the code page") << 136 << S(u"É");
+    QTest::newRow("190, the last") << 190 << S(u"ÿ");
+    QTest::newRow("191, past the code page") << 191 << QString();
+}
+
+// The letter group of an entry without a show title: the alphabetical
+// view's letter node and the name the three exports give.
+void TestExportation::lettre()
+{
+    QFETCH(int, lettre);
+    QFETCH(QString, nom);
+    GeneriqueLibre g = EntreeVide();
+    g.Lettre = quint8(lettre);
+    const Collection c = UneEntree(g);
+
+    QCOMPARE(GroupeDe(c, VueAlphabetique, S(u"cle")), nom.isEmpty() ? S(u"?") : nom);
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Lettre"][u"texte"];
+    QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
+    QCOMPARE(LigneCsv(c)[S(u"Lettre")], nom);
+    QCOMPARE(LigneBase(c)[S(u"LettreTexte")], nom);
 }
 
 // The sample's lyrics all end their lines with CR LF: every entry says so.

@@ -67,7 +67,7 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
         } else {
             int &l = noeudLettre[g.Lettre];
             if (l == -2) {
-                const QString lettre = LettreDeRang(g.Lettre);
+                const QString lettre = LettreDeRang(g.Lettre).value_or(QStringLiteral("?"));
                 l = AjouterTiroir(arbre, racine, lettre, lettre);
             }
             AjouterEntree(arbre, l, g);
@@ -124,14 +124,6 @@ CoteFenetre &SansFenetre()
     return rien;
 }
 
-QString LettreDeRang(quint8 lettre)
-{
-    if (lettre > 190)
-        return QStringLiteral("?");
-    const char octet = char(quint8('A' + lettre));
-    return Decoder1252(QByteArrayView(&octet, 1));
-}
-
 QString LettreDeTitre(const TexteEmprunte &nom)
 {
     if (nom.isEmpty())
@@ -147,7 +139,7 @@ void Ajout_Node(Arbre &arbre, const Collection &c, const QString &emplacement, i
     int groupe = AjouterTiroir(arbre, arbre.Trouver(CleRacine), emplacement,
                                bugOcx ? emplacement.chopped(1) : emplacement);
     if (secondTri) {
-        const QString lettre = LettreDeRang(g.Lettre);
+        const QString lettre = LettreDeRang(g.Lettre).value_or(QStringLiteral("?"));
         groupe = AjouterTiroir(arbre, groupe, emplacement + lettre, lettre);
     }
     AjouterEntree(arbre, groupe, g);
