@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -29,9 +30,11 @@ struct Traduction {
 struct Tables {
     Traduction json[256];
     Traduction csv[256];
+    Traduction utf8[256]; // plain, for the database
     // The same, writing nothing for CR: lyrics whose line ends are all CR LF.
     Traduction jsonSansCr[256];
     Traduction csvSansCr[256];
+    Traduction utf8SansCr[256];
 };
 const Tables &LesTables();
 
@@ -193,6 +196,13 @@ public:
     {
         Separer();
         Entier(v);
+    }
+    // Empty when there is none.
+    void ChampEntier(std::optional<int> v)
+    {
+        Separer();
+        if (v)
+            Entier(*v);
     }
     // A field of the program's own (a name, a list of numbers or names):
     // none begins with a character that starts a formula.

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The exports of tirlou-dump read by independent tools: every JSON export
-validates against docs/export.schema.json, and every CSV export reads in
+validates against docs/export.schema.json, every CSV export reads in
 Python's csv module as one row per entry read, each of the header's width,
-agreeing with the JSON, with no cell that a spreadsheet would run. A
-collection written here, whose texts begin with what starts a formula, shows
-the CSV's guard and the JSON untouched.
+agreeing with the JSON, with no cell that a spreadsheet would run, and every
+database export reads in Python's sqlite3 module as one row per title and
+entry read, all agreeing with the JSON. A collection written here, whose
+texts begin with what starts a formula, shows the CSV's guard and the JSON
+and the database untouched.
 
 usage: exportation.py DUMP SCHEMA SAMPLE CORPUS_DIR
 """
@@ -13,6 +15,7 @@ import io
 import json
 import pathlib
 import re
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -88,6 +91,113 @@ def collection(textes):
     return o
 
 
+# The schema's version, PRAGMA user_version (VersionSchemaSqlite).
+VERSION_BASE = 1
+
+
+def gens(credit):
+    """The people of a credit as the database splits them: a line each."""
+    return [n.strip(" \t") for n in re.split(r"\r\n|\r|\n", credit) if n.strip(" \t")]
+
+
+def base(dump, fichier, dossier, j):
+    """The database export of `fichier`, read back and compared with its JSON `j`."""
+    echecs = []
+    chemin = pathlib.Path(dossier) / (fichier.stem + ".db")
+    p = subprocess.run([dump, str(fichier), "--export", "sqlite", str(chemin)],
+                       capture_output=True, check=False)
+    if p.returncode != 0 or p.stdout:
+        return [f"{fichier.name}: sqlite export: exit {p.returncode}, {p.stderr.decode()}"]
+    nom = fichier.name
+    with sqlite3.connect(chemin) as db:
+        if db.execute("PRAGMA user_version").fetchone()[0] != VERSION_BASE:
+            echecs.append(f"{nom}: user_version is not {VERSION_BASE}")
+        lecture = j["lecture"]
+        entete = db.execute("SELECT version, dernierGenerique, dernierTitre, complete, arret, "
+                            "octet, titresLus, generiquesLus FROM collection").fetchall()
+        attendu = (j["entete"]["version"], j["entete"]["dernierGenerique"],
+                   j["entete"]["dernierTitre"], int(lecture["complete"]), lecture["arret"],
+                   lecture["octet"], lecture["titresLus"], lecture["generiquesLus"])
+        if entete != [attendu]:
+            echecs.append(f"{nom}: collection {entete} for {attendu}")
+        titres = db.execute("SELECT id, Nom, Divers FROM titres ORDER BY id").fetchall()
+        if titres != [(i, t["Nom"], t["Divers"]) for i, t in enumerate(j["titres"])]:
+            echecs.append(f"{nom}: the titles differ from the JSON")
+        db.row_factory = sqlite3.Row
+        rangs = db.execute("SELECT * FROM generiques ORDER BY id").fetchall()
+        if len(rangs) != len(j["generiques"]):
+            echecs.append(f"{nom}: {len(rangs)} entries for {len(j['generiques'])}")
+        for g, r in zip(j["generiques"], rangs):
+            cr, a, v = g["Credits"], g["Auteurs"], g["Volume"]
+            attendu = {
+                "id": g["index"], "NomFichier": g["NomFichier"], "Divers1": g["Divers1"],
+                "DateFiche": g["DateFiche"]["valeur"], "DateFicheType": g["DateFiche"]["type"],
+                "Lettre": g["Lettre"]["numero"], "LettreTexte": g["Lettre"]["texte"],
+                "Genre": g["Genre"]["numero"], "GenreTexte": g["Genre"]["texte"],
+                "Etat": g["Etat"]["numero"], "EtatTexte": g["Etat"]["texte"],
+                "Intitule": g["Intitule"], "Paroles": g["Paroles"],
+                "ParolesCrlf": int(g["ParolesCrlf"]), "Complement": g["Complement"],
+                "AvecCredits": g["AvecCredits"], "TypeEmission": cr["TypeEmission"]["numero"],
+                "TypeEmissionTexte": cr["TypeEmission"]["texte"],
+                "NomOriginal": cr["NomOriginal"], "Jour": cr["Jour"], "Mois": cr["Mois"],
+                "Annee": cr["Annee"], "AnneeDiffusion": cr["AnneeDiffusion"],
+                "NumChaine": cr["NumChaine"]["numero"], "Chaine": cr["NumChaine"]["texte"],
+                "AutresChaines": " ".join(map(str, cr["AutresChaines"]["valeurs"])),
+                "Origine": cr["Origine"], "NbEpisodes": cr["NbEpisodes"], "Duree": cr["Duree"],
+                "AvecGenerique": g["AvecGenerique"], "Interpretes": a["Interpretes"],
+                "Parolier": a["Parolier"], "Compositeur": a["Compositeur"],
+                "Editeur": a["Editeur"], "Divers2": g["Divers2"],
+                "IndexTitre": g["IndexTitre"]["index"], "DansCollection": g["DansCollection"],
+                "Volume": v["volume"], "Divers3": v["Divers3"], "Divers4": g["Divers4"],
+                "Divers5": g["Divers5"], "Divers6": g["Divers6"], "Divers7": g["Divers7"],
+            }
+            for n, x in enumerate(g["Annexes"]):
+                attendu[f"Annexe{n}Valeur"] = x["Valeur"]
+                for t in ("Texte1", "Texte2", "Texte3"):
+                    attendu[f"Annexe{n}{t}"] = x[t]
+            attendu["DateFicheJours"] = g["DateFiche"].get("jours")
+            for col, val in attendu.items():
+                # The same value of the same type: 1 is not "1". A real is a
+                # real, though the JSON writes 37100.0 as 37100.
+                if isinstance(r[col], float) and type(val) is int:
+                    val = float(val)
+                if r[col] != val or type(r[col]) is not type(val):
+                    echecs.append(f"{nom}: entry {g['index']}: {col} is {r[col]!r}, "
+                                  f"the JSON says {val!r}")
+            if set(r.keys()) != set(attendu):
+                echecs.append(f"{nom}: columns {set(r.keys()) ^ set(attendu)} beyond the JSON's")
+        # Each credit's people, and each channel named, linked with its role.
+        db.row_factory = None
+        liens = db.execute("SELECT gp.generique, gp.role, gp.rang, p.Nom FROM "
+                           "generiques_personnes gp JOIN personnes p ON p.id = gp.personne "
+                           "ORDER BY 1, 2, 3").fetchall()
+        roles = {"interprete": "Interpretes", "parolier": "Parolier",
+                 "compositeur": "Compositeur", "editeur": "Editeur"}
+        attendu = sorted((g["index"], role, rang, nom)
+                         for g in j["generiques"] for role, champ in roles.items()
+                         for rang, nom in enumerate(gens(g["Auteurs"][champ])))
+        if liens != attendu:
+            echecs.append(f"{nom}: the people's links differ from the JSON's credits")
+        chaines = db.execute("SELECT gc.generique, gc.role, c.Nom FROM generiques_chaines gc "
+                             "JOIN chaines c ON c.id = gc.chaine ORDER BY gc.generique, gc.rang"
+                             ).fetchall()
+        attendu = []
+        for g in j["generiques"]:
+            principale = g["Credits"]["NumChaine"]
+            if principale["numero"] != 0 and principale["texte"] is not None:
+                attendu.append((g["index"], "principale", principale["texte"]))
+            attendu += [(g["index"], "autre", n) for n in g["Credits"]["AutresChaines"]["noms"]]
+        if chaines != attendu:
+            echecs.append(f"{nom}: the channels' links differ from the JSON's")
+        if db.execute("PRAGMA integrity_check").fetchone()[0] != "ok":
+            echecs.append(f"{nom}: integrity_check fails")
+        try:
+            db.execute("INSERT INTO recherche (recherche, rank) VALUES ('integrity-check', 1)")
+        except sqlite3.DatabaseError as e:
+            echecs.append(f"{nom}: the full-text index disagrees with the entries: {e}")
+    return echecs
+
+
 def exporter(dump, fichier, forme):
     p = subprocess.run([dump, str(fichier), "--export", forme], capture_output=True, check=False)
     if p.returncode != 0:
@@ -103,6 +213,7 @@ def main():
 
     fichiers = [pathlib.Path(exemple)] + sorted(pathlib.Path(corpus).glob("*.wzk"))
     echecs = []
+    bases = tempfile.mkdtemp(prefix="tirlou-export-")
     for f in fichiers:
         sortie, erreurs = exporter(dump, f, "json")
         doc = json.loads(sortie.decode("utf-8"))
@@ -135,6 +246,14 @@ def main():
                 attendu = dans_json(j)
                 if attendu is not None and sans_garde(g[colonne]) != attendu:
                     echecs.append(f"{f.name}: row {i}: {colonne} differs from the JSON")
+            # Numbers counted as in the JSON: a title's index from 0, a volume
+            # from 1, nothing where there is none.
+            for champ, valeur in (("IndexTitre", j["IndexTitre"]["index"]),
+                                  ("Volume", j["Volume"]["volume"]),
+                                  ("AnneeDiffusion", j["Credits"]["AnneeDiffusion"])):
+                if g[champ] != ("" if valeur is None else str(valeur)):
+                    echecs.append(f"{f.name}: row {i}: {champ} {g[champ]!r}, JSON {valeur!r}")
+        echecs += base(dump, f, bases, doc)
         if f == fichiers[0] and len(rangs) != 350:
             echecs.append(f"{f.name}: {len(rangs)} rows, the sample has 350 entries")
 
@@ -149,6 +268,7 @@ def main():
         chemin.write_bytes(collection(gardes + libres))
         doc = json.loads(exporter(dump, chemin, "json")[0].decode("utf-8"))
         brut = exporter(dump, chemin, "csv")[0].decode("utf-8")
+        echecs += base(dump, chemin, bases, doc)
     lignes = list(csv.reader(io.StringIO(brut, newline="")))
     if len(lignes) != len(gardes + libres) + 1:
         echecs.append(f"formulas: {len(lignes)} CSV rows for {len(gardes + libres)} entries")
@@ -184,6 +304,10 @@ def main():
                                stderr=subprocess.PIPE, check=False)
         if p.returncode != 1 or "impossible d'écrire".encode() not in p.stderr:
             echecs.append(f"export to a full disk: exit {p.returncode}, {p.stderr!r}")
+
+    for f in pathlib.Path(bases).iterdir():
+        f.unlink()
+    pathlib.Path(bases).rmdir()
 
     for e in echecs:
         print(e)

@@ -23,26 +23,26 @@ namespace {
 // place of that text in a record and in the JSON of an entry.
 struct ColonneTexte {
     const char16_t *nom;
-    TexteEmprunte Generique::*champ = nullptr;
-    TexteEmprunte CreditsEmission::*credit = nullptr;
-    TexteEmprunte AuteursGenerique::*auteur = nullptr;
+    QByteArray GeneriqueLibre::*champ = nullptr;
+    QByteArray CreditsEmissionLibre::*credit = nullptr;
+    QByteArray AuteursGeneriqueLibre::*auteur = nullptr;
 };
 
 const QList<ColonneTexte> &ColonnesTexte()
 {
     static const QList<ColonneTexte> colonnes = {
-        {u"NomFichier", &Generique::NomFichier},
+        {u"NomFichier", &GeneriqueLibre::NomFichier},
         {u"DateFiche"}, // a text variant
         {u"Titre"}, // the show title's name
-        {u"Intitule", &Generique::Intitule},
-        {u"Paroles", &Generique::Paroles},
-        {u"Complement", &Generique::Complement},
-        {u"NomOriginal", nullptr, &CreditsEmission::NomOriginal},
-        {u"Origine", nullptr, &CreditsEmission::Origine},
-        {u"Interpretes", nullptr, nullptr, &AuteursGenerique::Interpretes},
-        {u"Parolier", nullptr, nullptr, &AuteursGenerique::Parolier},
-        {u"Compositeur", nullptr, nullptr, &AuteursGenerique::Compositeur},
-        {u"Editeur", nullptr, nullptr, &AuteursGenerique::Editeur},
+        {u"Intitule", &GeneriqueLibre::Intitule},
+        {u"Paroles", &GeneriqueLibre::Paroles},
+        {u"Complement", &GeneriqueLibre::Complement},
+        {u"NomOriginal", nullptr, &CreditsEmissionLibre::NomOriginal},
+        {u"Origine", nullptr, &CreditsEmissionLibre::Origine},
+        {u"Interpretes", nullptr, nullptr, &AuteursGeneriqueLibre::Interpretes},
+        {u"Parolier", nullptr, nullptr, &AuteursGeneriqueLibre::Parolier},
+        {u"Compositeur", nullptr, nullptr, &AuteursGeneriqueLibre::Compositeur},
+        {u"Editeur", nullptr, nullptr, &AuteursGeneriqueLibre::Editeur},
     };
     return colonnes;
 }
@@ -50,7 +50,7 @@ const QList<ColonneTexte> &ColonnesTexte()
 // An entry whose text of column `colonne` is `octets`, read back.
 Collection AvecTexte(const QString &colonne, const QByteArray &octets)
 {
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.IndexTitre = 1;
     QByteArray titre = "Galopin";
     for (const ColonneTexte &c : ColonnesTexte()) {
@@ -99,10 +99,11 @@ private slots:
 };
 
 // Two entries written out in full: quotes doubled, fields with a comma, a
-// quote or a line end quoted, names beside numbers, CR LF between lines.
+// quote or a line end quoted, names beside numbers, CR LF between lines, the
+// title's index from 0 and the volume from 1, empty where there is none.
 void TestCsv::csvComplet()
 {
-    Generique a;
+    GeneriqueLibre a;
     a.NomFichier = "abc";
     a.DateFiche = Variant::Date(36526.5);
     a.Lettre = 0;
@@ -119,11 +120,13 @@ void TestCsv::csvComplet()
     a.AvecGenerique = 1;
     a.Auteurs.Interpretes = "Odeline\r\net Firmulin";
     a.DansCollection = 1;
-    Generique b;
+    a.Volume.Numero = 2;
+    GeneriqueLibre b;
     b.NomFichier = "b";
     b.Genre = 200;
     b.Paroles = "x\ny";
     b.Credits.AutresChaines = QByteArray(1, char(255));
+    b.Volume.Numero = 4; // in no volume all the same
     Collection c;
     QVERIFY(LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {a, b}),
                            SansProgression())
@@ -135,10 +138,10 @@ void TestCsv::csvComplet()
         u"NomOriginal,Jour,Mois,Annee,AnneeDiffusion,NumChaine,Chaine,AutresChaines,"
         u"AutresChainesTextes,Origine,NbEpisodes,Duree,AvecGenerique,Interpretes,Parolier,"
         u"Compositeur,Editeur,DansCollection,Volume\r\n"
-        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,1,Galopin,"
+        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,0,Galopin,"
         u"\"Le \"\"Grand\"\" Été, enfin\",\"un\ndeux\",1,,1,0,Dessin Animé,"
-        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,1\r\n"
-        u"1,b,,A,200,,0,,0,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,1\r\n");
+        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,3\r\n"
+        u"1,b,,A,200,,0,,,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,\r\n");
     QCOMPARE(QString::fromUtf8(ExporterCsv(c)), attendu);
 }
 
@@ -210,7 +213,7 @@ void TestCsv::csvTexte()
 // Numbers are written bare, a minus sign first when they have one.
 void TestCsv::csvNombres()
 {
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.DateFiche.Type = VarReel64;
     g.DateFiche.Nombre = -2.5;
     g.AvecCredits = 1;

@@ -1,7 +1,8 @@
 // The exports of a collection: lyrics' line ends there and back, the JSON
 // read back into records and written out again byte for byte, the sheet's
-// date in both exports, and the names and the year that the exports share
-// with the sheet and the views. The CSV's own cells are in tst_csv.
+// date in the three exports, and the names, the year, the title and the
+// volume that the three exports share with the sheet and the views. The
+// CSV's own cells are in tst_csv, the database's in tst_basesqlite.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -54,9 +55,9 @@ Variant VariantDe(const QJsonObject &o)
 quint8 Numero(const QJsonValue &v) { return quint8(v[u"numero"].toInt()); }
 
 // An entry made again from its JSON alone.
-Generique GeneriqueDe(const QJsonObject &o)
+GeneriqueLibre GeneriqueDe(const QJsonObject &o)
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Octets(o[u"NomFichier"]);
     g.DateFiche = VariantDe(o[u"DateFiche"].toObject());
     g.Divers1 = Octets(o[u"Divers1"]);
@@ -102,8 +103,9 @@ Generique GeneriqueDe(const QJsonObject &o)
 }
 
 // Every text of two entries, to compare them where reading stopped early.
-QList<QByteArray> Textes(const Generique &g)
+QList<QByteArray> Textes(const Generique &vue)
 {
+    const GeneriqueLibre g = CopieLibre(vue);
     return {g.NomFichier,        g.Divers1,
             g.Intitule,          g.Paroles,
             g.Complement,        g.Credits.NomOriginal,
@@ -146,6 +148,12 @@ private slots:
     void autresChaines();
     void typeEmission_data();
     void typeEmission();
+    void lettre_data();
+    void lettre();
+    void volume_data();
+    void volume();
+    void titre_data();
+    void titre();
 };
 
 void TestExportation::paroles_data()
@@ -224,7 +232,7 @@ void TestExportation::allerRetour()
     QCOMPARE(j[u"lecture"][u"complete"].toBool(), r.Cause == Arret::Aucun);
     QCOMPARE(qint64(j[u"lecture"][u"octet"].toDouble()), r.Position);
 
-    QVector<Titre> titres;
+    QVector<TitreLibre> titres;
     for (const QJsonValue t : j[u"titres"].toArray())
         titres.append({Octets(t[u"Nom"]), Octets(t[u"Divers"])});
     QCOMPARE(titres.size(), c.Titres.Stockes());
@@ -232,7 +240,7 @@ void TestExportation::allerRetour()
         QCOMPARE(titres[i].Nom, c.Titres[i].Nom);
         QCOMPARE(titres[i].Divers, c.Titres[i].Divers);
     }
-    QVector<Generique> generiques;
+    QVector<GeneriqueLibre> generiques;
     for (const QJsonValue g : j[u"generiques"].toArray())
         generiques.append(GeneriqueDe(g.toObject()));
     QCOMPARE(generiques.size(), c.Generiques.Stockes());
@@ -257,7 +265,7 @@ void TestExportation::toutOctet()
     QByteArray tous;
     for (int b = 0; b < 256; ++b)
         tous.append(char(b));
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "cle";
     g.Intitule = tous;
     g.Paroles = tous;
@@ -273,7 +281,7 @@ void TestExportation::toutOctet()
     QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause
             == Arret::Aucun);
     const QJsonObject j = Json(c, {true, Echec::Aucun, Arret::Aucun, 0});
-    const Generique retour = GeneriqueDe(j[u"generiques"][0].toObject());
+    const GeneriqueLibre retour = GeneriqueDe(j[u"generiques"][0].toObject());
     QCOMPARE(retour.Intitule, tous);
     QCOMPARE(retour.Paroles, tous);
     QCOMPARE(retour.Divers7, tous);
@@ -299,12 +307,12 @@ void TestExportation::annee_data()
 }
 
 // The year of the first broadcast is the same on the sheet, in the year view
-// and in both exports, and so is its absence.
+// and in the three exports, and so is its absence.
 void TestExportation::annee()
 {
     QFETCH(int, annee);
     QFETCH(QString, diffusion);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.Annee = qint16(annee);
     const Collection c = UneEntree(g);
@@ -320,6 +328,7 @@ void TestExportation::annee()
     QCOMPARE(json,
              diffusion.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(diffusion.toInt()));
     QCOMPARE(LigneCsv(c)[S(u"AnneeDiffusion")], diffusion);
+    QCOMPARE(LigneBase(c)[S(u"AnneeDiffusion")], diffusion);
 }
 
 void TestExportation::autresChaines_data()
@@ -338,12 +347,13 @@ void TestExportation::autresChaines_data()
     QTest::newRow("two 255s") << QByteArray("\xff\xff") << QStringList();
 }
 
-// The further channels: the sheet's line and both exports name the same.
+// The further channels: the sheet's line and the three exports name the
+// same.
 void TestExportation::autresChaines()
 {
     QFETCH(QByteArray, autres);
     QFETCH(QStringList, noms);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.NumChaine = 1;
     g.Credits.AutresChaines = autres;
@@ -359,6 +369,7 @@ void TestExportation::autresChaines()
         json << v.toString();
     QCOMPARE(json, noms);
     QCOMPARE(TexteCellule(LigneCsv(c)[S(u"AutresChainesTextes")]), noms.join(S(u", ")));
+    QCOMPARE(LigneBase(c)[S(u"AutresChainesTextes")], noms.join(S(u", ")));
 }
 
 void TestExportation::typeEmission_data()
@@ -374,12 +385,12 @@ void TestExportation::typeEmission_data()
 }
 
 // The kind of show: the sheet's sub-heading, underlined to its width, and the
-// name both exports give.
+// name the three exports give.
 void TestExportation::typeEmission()
 {
     QFETCH(int, type);
     QFETCH(QString, nom);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.TypeEmission = quint8(type);
     const Collection c = UneEntree(g);
@@ -396,6 +407,37 @@ void TestExportation::typeEmission()
     const QJsonValue json = Json(c, {})[u"generiques"][0][u"Credits"][u"TypeEmission"][u"texte"];
     QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
     QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
+    QCOMPARE(LigneBase(c)[S(u"TypeEmissionTexte")], nom);
+}
+
+void TestExportation::lettre_data()
+{
+    QTest::addColumn<int>("lettre");
+    QTest::addColumn<QString>("nom"); // empty: no name, the views' "?" group
+
+    QTest::newRow("0") << 0 << S(u"A");
+    QTest::newRow("25") << 25 << S(u"Z");
+    QTest::newRow("30, past Z") << 30 << S(u"_");
+    QTest::newRow("136, a letter of the code page") << 136 << S(u"É");
+    QTest::newRow("190, the last") << 190 << S(u"ÿ");
+    QTest::newRow("191, past the code page") << 191 << QString();
+}
+
+// The letter group of an entry without a show title: the alphabetical
+// view's letter node and the name the three exports give.
+void TestExportation::lettre()
+{
+    QFETCH(int, lettre);
+    QFETCH(QString, nom);
+    GeneriqueLibre g = EntreeVide();
+    g.Lettre = quint8(lettre);
+    const Collection c = UneEntree(g);
+
+    QCOMPARE(GroupeDe(c, VueAlphabetique, S(u"cle")), nom.isEmpty() ? S(u"?") : nom);
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Lettre"][u"texte"];
+    QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
+    QCOMPARE(LigneCsv(c)[S(u"Lettre")], nom);
+    QCOMPARE(LigneBase(c)[S(u"LettreTexte")], nom);
 }
 
 // The sample's lyrics all end their lines with CR LF: every entry says so.
@@ -453,19 +495,106 @@ void TestExportation::date_data()
     QTest::newRow("real") << int(VarReel64) << 0.25 << QJsonValue(0.25) << S(u"0.25");
 }
 
-// The sheet's date as both exports write it.
+// The sheet's date as the three exports write it; the database keeps a
+// number a number.
 void TestExportation::date()
 {
     QFETCH(int, type);
     QFETCH(double, jours);
     QFETCH(QJsonValue, json);
     QFETCH(QString, csv);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.DateFiche.Type = quint16(type);
     g.DateFiche.Nombre = jours;
     const Collection c = UneEntree(g);
     QCOMPARE(Json(c, {})[u"generiques"][0][u"DateFiche"][u"valeur"], json);
     QCOMPARE(LigneCsv(c)[S(u"DateFiche")], csv);
+    const QString base = LigneBase(c)[S(u"DateFiche")];
+    if (json.isDouble())
+        QCOMPARE(base.toDouble(), json.toDouble());
+    else
+        QCOMPARE(base, json.toString());
+    QCOMPARE(base.isNull(), json.isNull());
+}
+
+void TestExportation::volume_data()
+{
+    QTest::addColumn<int>("dansCollection");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("volume"); // empty: in no volume
+
+    QTest::newRow("volume 1") << 1 << 0 << S(u"1");
+    QTest::newRow("volume 12") << 1 << 11 << S(u"12");
+    QTest::newRow("any other than 0 is in") << 7 << 2 << S(u"3");
+    QTest::newRow("in no volume") << 0 << 0 << QString();
+    QTest::newRow("in no volume, a number all the same") << 0 << 5 << QString();
+    QTest::newRow("the last byte") << 1 << 255 << S(u"256");
+}
+
+// The volume: the sheet's last line and the three exports give the same
+// number, from 1, and no number for an entry in no volume.
+void TestExportation::volume()
+{
+    QFETCH(int, dansCollection);
+    QFETCH(int, numero);
+    QFETCH(QString, volume);
+    GeneriqueLibre g = EntreeVide();
+    g.DansCollection = quint8(dansCollection);
+    g.Volume.Numero = quint8(numero);
+    const Collection c = UneEntree(g);
+
+    const QString fiche = FicheTexte(c, 0);
+    if (volume.isEmpty())
+        QVERIFY(!fiche.contains(S(u"Collection vol.")));
+    else
+        QVERIFY(fiche.endsWith(S(u"Collection vol.") + volume + S(u"\r\n")));
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Volume"];
+    QCOMPARE(json[u"volume"],
+             volume.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(volume.toInt()));
+    QCOMPARE(json[u"Numero"].toInt(), numero);
+    QCOMPARE(LigneCsv(c)[S(u"Volume")], volume);
+    QCOMPARE(LigneBase(c)[S(u"Volume")], volume);
+}
+
+void TestExportation::titre_data()
+{
+    QTest::addColumn<int>("indexTitre");
+    QTest::addColumn<QString>("index"); // empty: no title
+    QTest::addColumn<QString>("titre");
+
+    QTest::newRow("no title") << 0 << QString() << QString();
+    QTest::newRow("the first title") << 1 << S(u"0") << S(u"Galopin");
+    QTest::newRow("past the titles") << 2 << S(u"1") << QString();
+}
+
+// The show title an entry belongs to, by the same index from 0 in the three
+// exports, as the titles count; the view files it under that title.
+void TestExportation::titre()
+{
+    QFETCH(int, indexTitre);
+    QFETCH(QString, index);
+    QFETCH(QString, titre);
+    GeneriqueLibre g = EntreeVide();
+    g.Lettre = 3;
+    g.IndexTitre = quint8(indexTitre);
+    const Collection c = UneEntree(g);
+
+    const QString groupe = GroupeDe(c, VueAlphabetique, S(u"cle"));
+    QCOMPARE(groupe, indexTitre == 0 ? S(u"D") : titre);
+    const QJsonObject j = Json(c, {});
+    const QJsonValue json = j[u"generiques"][0][u"IndexTitre"];
+    QCOMPARE(json[u"numero"].toInt(), indexTitre);
+    QCOMPARE(json[u"index"],
+             index.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(index.toInt()));
+    QCOMPARE(json[u"texte"], titre.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(titre));
+    if (!titre.isEmpty())
+        QCOMPARE(j[u"titres"][index.toInt()][u"Nom"].toString(), titre);
+    const QMap<QString, QString> csv = LigneCsv(c);
+    QCOMPARE(csv[S(u"IndexTitre")], index);
+    QCOMPARE(csv[S(u"Titre")], titre);
+    const QMap<QString, QString> base = LigneBase(c);
+    QCOMPARE(base[S(u"IndexTitre")], index);
+    QCOMPARE(base[S(u"Titre")], titre);
 }
 
 QTEST_APPLESS_MAIN(TestExportation)

@@ -28,9 +28,9 @@ using namespace tirlou::ecriture;
 
 namespace {
 
-Generique Entree(const char16_t *cle, const char16_t *intitule, const QString &paroles)
+GeneriqueLibre Entree(const char16_t *cle, const char16_t *intitule, const QString &paroles)
 {
-    Generique g = FicheDeBase();
+    GeneriqueLibre g = FicheDeBase();
     g.NomFichier = Cp(cle);
     g.Intitule = Cp(intitule);
     g.Paroles = Cp(paroles);
@@ -45,7 +45,7 @@ QString Soleil(Dossier &d)
     for (int i = 0; i < 60; ++i)
         paroles += S(u"ligne\r\n");
     paroles += S(u"fin de l'été");
-    const QVector<Generique> entrees = {
+    const QVector<GeneriqueLibre> entrees = {
         Entree(u"soleil", u"Soleil d'été", paroles),
         Entree(u"neige", u"Neige", S(u"pas de soleil ici")),
         Entree(u"ombre", u"Ombre", S(u"l'été à l'ombre")),

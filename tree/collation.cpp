@@ -65,7 +65,7 @@ NomsTries LireNoms(const Collection &c)
     n.noms.reserve(n.total);
     n.entrees.reserve(n.total);
     for (qsizetype i = 0; i < n.total; ++i) {
-        if (auto nom = NomAffiche(c.Generiques[i].NomFichier)) {
+        if (auto nom = NomAffiche(Champ(c.Generiques.Enregistrement(i), ChampTexte::NomFichier))) {
             n.noms.append(std::move(*nom));
             n.entrees.append(int(i));
         }

@@ -2,8 +2,6 @@
 // loading procedure that replaces the tables and rebuilds the tree.
 #include <optional>
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -65,6 +63,13 @@ std::optional<QByteArray> NomLocal(const QUrl &adresse)
     return nom;
 }
 
+// What the status line says of a file that is not loaded.
+QString TexteRefus(const QByteArray &nomLocal, const QString &raison)
+{
+    return QStringLiteral(u"Impossible de lire « %1 » : %2.")
+        .arg(QFileInfo(QFile::decodeName(nomLocal)).fileName(), raison);
+}
+
 } // namespace
 
 void FrmMain::menuFichierCharger_Click()
@@ -81,29 +86,32 @@ void FrmMain::menuFichierCharger_Click()
     Charger(fichier_);
 }
 
-void FrmMain::ChargerFichierDemande(const QByteArray &nomLocal)
+QString FrmMain::ChargerFichierDemande(const QByteArray &nomLocal)
 {
     fichier_ = nomLocal;
-    Charger(nomLocal);
+    return Charger(nomLocal);
 }
 
-void FrmMain::ChargerFichierDemande(const QString &chemin)
+QString FrmMain::ChargerFichierDemande(const QString &chemin)
 {
-    ChargerFichierDemande(QFile::encodeName(chemin));
+    return ChargerFichierDemande(QFile::encodeName(chemin));
 }
 
 QString FrmMain::FichierCourant() const { return QFile::decodeName(fichier_); }
 
-// The length test of the open command: a file of 0 bytes is not loaded, and
-// one whose length cannot be taken ends the command. A FIFO or a device says
-// 0 and is not loaded either; nothing here opens the file.
-void FrmMain::Charger(const QByteArray &nomLocal)
+// The open command's test, decided by opening the file once: a file of 0
+// bytes, or one that cannot be opened, is not loaded and the collection on
+// screen stays; the status line says why.
+QString FrmMain::Charger(const QByteArray &nomLocal)
 {
-    struct stat etat { };
-    if (nomLocal.isEmpty() || nomLocal.contains('\0') || ::stat(nomLocal.constData(), &etat) != 0)
-        return;
-    if (etat.st_size != 0)
-        ChargerBase();
+    FichierDemande demande = OuvrirPourCharger(nomLocal);
+    if (!demande.Fichier) {
+        const QString refus = TexteRefus(nomLocal, demande.Refus);
+        RefreshStatus(refus);
+        return refus;
+    }
+    ChargerBase(std::move(*demande.Fichier));
+    return QString();
 }
 
 void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
@@ -116,10 +124,11 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
         return;
     evenement->acceptProposedAction();
     fichier_ = *premier;
-    ChargerBase();
+    // No length test: whatever the file, the loading procedure runs.
+    ChargerBase(OuvrirCollection(fichier_));
 }
 
-void FrmMain::ChargerBase()
+void FrmMain::ChargerBase(FichierOuvert fichier)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     panneauArbre_->Vider();
@@ -129,7 +138,6 @@ void FrmMain::ChargerBase()
     ViderCollection(collection_);
     RefreshStatus(QStringLiteral("Chargement en cours..."));
 
-    FichierOuvert fichier = OuvrirCollection(fichier_);
     // The bar is on screen from 0 before the first byte is read, gets its
     // maximum once the titles are read, and moves one step per entry.
     progression_.Valeur(0);
@@ -154,9 +162,7 @@ void FrmMain::ChargerBase()
     // A file that could not be read shows the labels of an empty
     // collection; the status line says so rather than that a view was built.
     if (!rapport.Ouvert)
-        RefreshStatus(QStringLiteral(u"Impossible de lire « %1 » : %2.")
-                          .arg(QFileInfo(QFile::decodeName(fichier_)).fileName(),
-                               TexteEchec(rapport.Raison)));
+        RefreshStatus(TexteRefus(fichier_, TexteEchec(rapport.Raison)));
 
     // What the user typed or clicked while the load ran is dropped.
     SaisieIgnoree filtre;

@@ -305,6 +305,12 @@ void FrmMain::Construire()
     for (size_t i = 0; i + 1 < std::size(ordre); ++i)
         setTabOrder(ordre[i], ordre[i + 1]);
     treeGeneriques_->setFocus();
+
+    // Names and texts from outside (a file's name in the status line, a
+    // collection's date) are shown as they are: a label never takes them
+    // for markup, which could name a picture to open.
+    for (QLabel *l : fond_->findChildren<QLabel *>())
+        l->setTextFormat(Qt::PlainText);
 }
 
 // The panels over their controls, and what goes from one to another.
@@ -423,6 +429,7 @@ void FrmMain::menuAide_Click()
     QMessageBox boite(QMessageBox::Information, QStringLiteral("Mode d'emploi"),
                       lignes.join(QStringLiteral("\r\n")), QMessageBox::Ok, this);
     boite.setObjectName(QStringLiteral("ModeEmploi"));
+    boite.setTextFormat(Qt::PlainText);
     // Of a fixed size too, with its own maximise button on Wayland.
     new TailleImposee(boite);
     boite.exec();

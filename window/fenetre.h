@@ -21,6 +21,7 @@
 #include <QString>
 
 #include "model/collection.h"
+#include "model/lecture.h"
 #include "tree/arbre.h"
 #include "tree/trienfond.h"
 #include "window/barreprogression.h"
@@ -53,10 +54,12 @@ public:
     ~FrmMain() override;
 
     // A file named on the command line: loaded as the open command loads a
-    // chosen file (a file of 0 bytes, or one whose length cannot be taken,
-    // is not loaded). By its local name, any bytes, as the system gave it.
-    void ChargerFichierDemande(const QByteArray &nomLocal);
-    void ChargerFichierDemande(const QString &chemin);
+    // chosen file. By its local name, any bytes, as the system gave it. A
+    // file not loaded (a file of 0 bytes, or one that cannot be opened)
+    // leaves the collection as it was; the answer is then what the status
+    // line says ("Impossible de lire « NAME » : REASON."), else empty.
+    QString ChargerFichierDemande(const QByteArray &nomLocal);
+    QString ChargerFichierDemande(const QString &chemin);
 
     // What the window shows, for the tests and the benchmark.
     const Collection &Donnees() const;
@@ -86,8 +89,8 @@ private:
     // Loading (window/chargement.cpp).
     void menuFichierCharger_Click();
     void TreeGeneriques_OLEDragDrop(QDropEvent *evenement);
-    void Charger(const QByteArray &nomLocal);
-    void ChargerBase();
+    QString Charger(const QByteArray &nomLocal);
+    void ChargerBase(FichierOuvert fichier);
     void ToutActiver();
 
     // The tables and the window's variables.
