@@ -118,8 +118,8 @@ extern "C" int wl_display_dispatch_queue_pending(wl_display *affichage, wl_event
         return Vraie()(affichage, file);
     }
     Demande d{affichage, file};
-    if (QMetaObject::invokeMethod(
-            e.gardien, [&d] { Servir(d); }, Qt::QueuedConnection))
+    const auto servir = [&d] { Servir(d); };
+    if (QMetaObject::invokeMethod(e.gardien, servir, Qt::QueuedConnection))
         e.servie.wait(garde, [&] { return d.faite || !e.gardien; });
     if (d.faite)
         return d.resultat;
