@@ -97,7 +97,8 @@ void Servir(Demande &d)
 // platform is up.
 void Armer()
 {
-    if (QGuiApplication::platformName() != u"wayland")
+    // "wayland", or one of its variants ("wayland-egl"...).
+    if (!QGuiApplication::platformName().startsWith(u"wayland"))
         return;
     auto *gardien = new Gardien(QCoreApplication::instance());
     const std::lock_guard garde(E().verrou);
