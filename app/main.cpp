@@ -22,6 +22,7 @@
 #include "window/demarrage.h"
 #include "window/fenetre.h"
 #include "window/ouverture.h"
+#include "window/wayland.h"
 
 namespace {
 
@@ -177,5 +178,5 @@ int main(int argc, char *argv[])
                 std::fflush(stderr);
             }
         });
-    return application.exec();
+    return tirlou::Terminer(application.exec());
 }

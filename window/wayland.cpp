@@ -14,7 +14,10 @@
 // while Qt stops it.
 //
 // The function below takes the place of libwayland's own for the whole
-// program (the build exports it), and calls the real one.
+// program (the build exports it), and calls the real one. The end of the
+// program under Wayland is below too (Terminer).
+#include "window/wayland.h"
+
 #include <dlfcn.h>
 
 #include <condition_variable>
@@ -127,3 +130,19 @@ extern "C" int wl_display_dispatch_queue_pending(wl_display *affichage, wl_event
     garde.unlock();
     return Vraie()(affichage, file);
 }
+
+namespace tirlou {
+
+int Terminer(int statut)
+{
+    {
+        const std::lock_guard garde(E().verrou);
+        if (!E().gardien)
+            return statut;
+    }
+    // Nothing is left to write: the viewer keeps no file open for writing.
+    std::fflush(nullptr);
+    std::_Exit(statut);
+}
+
+} // namespace tirlou

@@ -8,6 +8,7 @@
 // Prints the action the target took ("copie", "refus"); exit status 0 when
 // it took a copy, 1 otherwise, 2 on bad arguments.
 #include <cstdio>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QDrag>
@@ -64,5 +65,10 @@ int main(int argc, char *argv[])
     }
     Source source(QUrl::fromLocalFile(args[1]));
     source.show();
-    return application.exec();
+    const int statut = application.exec();
+    // Its answer printed, it leaves without Qt's teardown, where Qt 6.4's
+    // Wayland client can wait for good (an event thread left in
+    // wl_display_read_events for a read that no other thread will do).
+    std::fflush(stdout);
+    std::_Exit(statut);
 }
