@@ -5,6 +5,7 @@
 // (The screen reader itself hears the real window in make test-lecteur.)
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -73,6 +74,9 @@ private slots:
     void fenetreParleParSonStatut();
     void niveauxDesLignes_data();
     void niveauxDesLignes();
+    void paroleDesPanneaux();
+    void focusApresUneVue_data();
+    void focusApresUneVue();
 
     void partiesDesVuesEcartees();
     void progressionEspacee();
@@ -227,6 +231,70 @@ void TestAccessibilite::niveauxDesLignes()
     QCOMPARE(i.data(Qt::AccessibleDescriptionRole).toString(), niveau);
     QCOMPARE(i.data(Qt::AccessibleTextRole).toString(),
              w.f().Noeuds()[w.f().Noeuds().Trouver(cle)].Text);
+}
+
+// What the panels report with no message of their own is spoken all the
+// same: a choice list's new value, the entry a "Fichier" search selects.
+void TestAccessibilite::paroleDesPanneaux()
+{
+    // GIVEN the window with a collection
+    Dossier d;
+    Fenetre w;
+    w.Charger(Petite(d));
+    auto *parole = w.f().findChild<Annonce *>(S(u"Parole"));
+    QVERIFY(parole);
+    auto *recherche = w.Ctrl<QComboBox>("Recherche");
+
+    // WHEN an arrow changes the field list while it has the keys
+    recherche->setFocus();
+    QTRY_VERIFY(recherche->hasFocus());
+    QTest::keyClick(recherche, Qt::Key_Down);
+    // THEN its new value is spoken
+    QCOMPARE(recherche->currentText(), S(u"Titre"));
+    QCOMPARE(parole->Parole(), S(u"Titre"));
+
+    // WHEN a "Fichier" search selects an entry in the tree
+    Chercher(w, 0, S(u"bist"));
+    // THEN its name is spoken, and no message shows it
+    QCOMPARE(w.f().Noeuds()[w.f().Noeuds().SelectedItem()].Text, S(u"Bistouille"));
+    QCOMPARE(parole->Parole(), S(u"Bistouille"));
+    QVERIFY(w.Statut() != S(u"Bistouille"));
+}
+
+void TestAccessibilite::focusApresUneVue_data()
+{
+    QTest::addColumn<bool>("fleche"); // an arrow on the closed list, or a choice in its popup
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("arrow on the closed list") << true << S(u"Visu");
+    QTest::newRow("choice in the popup") << false << S(u"TreeGeneriques");
+}
+
+// A view chosen from the keyboard: an arrow on the closed list leaves the
+// keys there, so the next arrow goes on to the next view; a choice in the
+// list's popup gives them to the rebuilt tree, as a choice by the mouse.
+void TestAccessibilite::focusApresUneVue()
+{
+    QFETCH(bool, fleche);
+    QFETCH(QString, focus);
+    Dossier d;
+    Fenetre w;
+    w.Charger(Petite(d));
+    auto *visu = w.Ctrl<QComboBox>("Visu");
+    if (fleche) {
+        visu->setFocus();
+        QTRY_VERIFY(visu->hasFocus());
+        QTest::keyClick(visu, Qt::Key_Down);
+    } else {
+        Choisir(visu, 1);
+    }
+    QCOMPARE(w.Lignes().value(0), S(u"0|WZKR [Genre]"));
+    QTRY_VERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    if (fleche) {
+        QTest::keyClick(visu, Qt::Key_Down);
+        QCOMPARE(visu->currentIndex(), 2);
+        QCOMPARE(w.Statut(), S(u"Tri par année terminé."));
+    }
 }
 
 void TestAccessibilite::partiesDesVuesEcartees()
