@@ -5,13 +5,14 @@
 #include <QTranslator>
 
 #include "window/polices.h"
+#include "window/style.h"
 
 namespace tirlou {
 
 void PreparerApplication(const QString &idBureau)
 {
     // One style on every desktop: the window is laid out to the pixel.
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new StyleFenetre);
     QApplication::setApplicationName(QStringLiteral("tirlou"));
     QApplication::setDesktopFileName(idBureau);
     TraduireQt();
