@@ -144,6 +144,7 @@ void PendantLaConnexion(QtMsgType type, const QMessageLogContext &, const QStrin
 
 int main(int argc, char *argv[])
 {
+    tirlou::PreparerMemoire();
     // Each byte as one Latin-1 character: the file's name goes back to the
     // very bytes it was given, whatever they are.
     QStringList mots;

@@ -30,6 +30,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -52,6 +54,7 @@
 #include "search/recherche.h"
 #include "tree/collation.h"
 #include "tree/vues.h"
+#include "window/demarrage.h"
 #include "window/fenetre.h"
 #include "window/polices.h"
 
@@ -156,6 +159,14 @@ void Accessibilite()
         QAccessible::setActive(true);
 }
 
+// The threads of this process.
+qsizetype Taches()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
 // Child process: the memory per step, "M", step, resident KiB, anonymous KiB,
 // peak KiB. After the empty window, five rounds of: a load, then every view
 // (the year, channel and genre views with the second level too), expand all
@@ -169,6 +180,14 @@ int Memoire(const QString &chemin, const QStringList &textes)
         std::fflush(stdout);
     };
     auto f = NouvelleFenetre();
+    // After a load, the names are sorted on a thread of their own: the
+    // window is measured once that thread is gone, with what it left.
+    const qsizetype taches = Taches();
+    const auto attendre = [taches] {
+        QDeadlineTimer limite(10000);
+        while (Taches() > taches && !limite.hasExpired())
+            QTest::qWait(5);
+    };
     pas("empty window");
     auto *visu = f->findChild<QComboBox *>(QStringLiteral("Visu"));
     auto *tri = f->findChild<QCheckBox *>(QStringLiteral("chkTri"));
@@ -180,6 +199,7 @@ int Memoire(const QString &chemin, const QStringList &textes)
     for (int i = 1; i <= 5; ++i) {
         f->ChargerFichierDemande(chemin);
         Peindre(*f);
+        attendre();
         pas("load " + QByteArray::number(i));
         for (int v : {VueGenre, VueAnnee, VueChaine})
             vue(v);
@@ -512,6 +532,8 @@ int Demarrages(const banc::ServeurX &serveur, const QString &chemin, int fois)
 
 int main(int argc, char **argv)
 {
+    // As the viewer does.
+    PreparerMemoire();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

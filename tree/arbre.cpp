@@ -60,10 +60,11 @@ int Arbre::AddSous(int parent, const QString &key, const QString &text, Icone im
 
 void Arbre::Clear()
 {
-    noeuds_.clear();
-    racines_.clear();
-    index_.clear();
-    ordre_.clear();
+    // Assigned, not cleared: a cleared vector keeps its capacity.
+    noeuds_ = {};
+    racines_ = {};
+    index_ = {};
+    ordre_ = {};
     selection_ = -1;
     Dire([](ObservateurArbre &o) { o.Vide(); });
 }

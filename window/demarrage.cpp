@@ -1,5 +1,9 @@
 #include "window/demarrage.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -8,6 +12,14 @@
 #include "window/style.h"
 
 namespace tirlou {
+
+void PreparerMemoire()
+{
+#ifdef __GLIBC__
+    // Set, the threshold stays where it is put.
+    mallopt(M_MMAP_THRESHOLD, 4 * 1024 * 1024);
+#endif
+}
 
 void PreparerApplication(const QString &idBureau)
 {

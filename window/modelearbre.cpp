@@ -126,7 +126,7 @@ void ModeleArbre::FinReconstruction()
 {
     if (!reconstruction_)
         return;
-    rang_.clear();
+    rang_ = {};
     reconstruction_ = false;
     endResetModel();
 }
@@ -155,7 +155,7 @@ void ModeleArbre::Vide()
     if (reconstruction_)
         return;
     beginResetModel();
-    rang_.clear();
+    rang_ = {};
     endResetModel();
 }
 
