@@ -3,21 +3,23 @@
 //   tirlou [OPTIONS] [--] [FILE]
 //
 // With FILE (what the desktop passes when the user opens a .wzk file), the
-// file is loaded once the window is shown, as the open command loads a
-// chosen file. The command line is read before anything needs a display, so
+// file is read from the first lines, on a thread of its own, while the
+// window starts, and the window ends as the open command leaves it after
+// loading that file. The command line is read before anything needs a display, so
 // that --help and --version work anywhere.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QList>
-#include <QTimer>
 
 #include "model/reglages.h"
+#include "window/anticipation.h"
 #include "window/demarrage.h"
 #include "window/fenetre.h"
 #include "window/ouverture.h"
@@ -193,6 +195,12 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The file is read from here on, on a thread of its own, while Qt, the
+    // fonts and the window start.
+    std::unique_ptr<tirlou::ChargementAnticipe> chargement;
+    if (!fichier.isEmpty())
+        chargement = std::make_unique<tirlou::ChargementAnticipe>(fichier);
+
     const QtMessageHandler precedent = qInstallMessageHandler(PendantLaConnexion);
     QApplication application(argc, argv);
     qInstallMessageHandler(precedent);
@@ -206,9 +214,9 @@ int main(int argc, char *argv[])
 
     tirlou::PreparerApplication(QStringLiteral(TIRLOU_ID_BUREAU));
     tirlou::FrmMain fenetre;
+    // Before the window is shown: a file read already is on its first paint.
+    if (chargement)
+        fenetre.ChargerAuDemarrage(std::move(chargement));
     fenetre.show();
-    if (!fichier.isEmpty())
-        QTimer::singleShot(0, &fenetre,
-                           [&fenetre, fichier] { fenetre.ChargerFichierDemande(fichier); });
     return application.exec();
 }

@@ -69,6 +69,18 @@ void Arbre::Clear()
     Dire([](ObservateurArbre &o) { o.Vide(); });
 }
 
+void Arbre::Remplacer(Arbre &autre)
+{
+    Clear();
+    noeuds_.swap(autre.noeuds_);
+    racines_.swap(autre.racines_);
+    index_.swap(autre.index_);
+    ordre_.swap(autre.ordre_);
+    std::swap(selection_, autre.selection_);
+    for (int i = 0; i < Count(); ++i)
+        Dire([&](ObservateurArbre &o) { o.Ajoute(i); });
+}
+
 const QVector<int> &Arbre::Enfants(int i) const
 {
     const Noeud &n = noeuds_[i];

@@ -75,6 +75,10 @@ public:
     int Trouver(const QString &key) const { return index_.value(key, -1); }
     int Count() const { return int(noeuds_.size()); }
     void Clear();
+    // Takes the nodes of `autre`, a tree built elsewhere (on another thread),
+    // which is left empty; this tree keeps its observers, who are told as if
+    // it had been cleared and every node added in its order.
+    void Remplacer(Arbre &autre);
 
     const Noeud &operator[](int i) const { return noeuds_[i]; }
     // The top nodes and the children of a node, in the order shown: sorted by

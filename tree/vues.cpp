@@ -180,6 +180,11 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
     }
 
     progression.Visible(false);
+    TerminerVue(vue, fenetre);
+}
+
+void TerminerVue(int vue, CoteFenetre &fenetre)
+{
     fenetre.Commandes(vue == VueAlphabetique, vue != VueAlphabetique);
     fenetre.Statut(StatutFin(vue));
     fenetre.Focus();

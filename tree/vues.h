@@ -43,6 +43,11 @@ CoteFenetre &SansFenetre();
 void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
                 Progression &progression, CoteFenetre &fenetre = SansFenetre());
 
+// What a build of view `vue` ends with on the window's side: the commands
+// of the view, its status message, the focus to the tree. For a view built
+// elsewhere (TrierArbre ends with it).
+void TerminerVue(int vue, CoteFenetre &fenetre);
+
 // Files entry `rang` under the group `emplacement` (made on first use).
 // `bugOcx`: the group key ends with a "_" that its text leaves out.
 void Ajout_Node(Arbre &arbre, const Collection &c, const QString &emplacement, int rang,

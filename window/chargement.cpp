@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -47,6 +49,12 @@ protected:
         }
     }
 };
+
+// While the command line's load runs: how often its progress is looked at,
+// and how long it runs before the bar shows it (a load that quick shows no
+// bar).
+constexpr int kSuivi = 50;
+constexpr qint64 kAvantLaBarre = 300;
 
 // The local name of a dropped file, by its bytes: a name that is not valid
 // UTF-8 stays percent-encoded in the URL and is decoded back to its bytes.
@@ -122,11 +130,7 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
 void FrmMain::ChargerBase()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    panneauArbre_->Vider();
-    // The old collection goes before the new file is read, so that a
-    // reload takes no more memory than a load.
-    noms_.Oublier();
-    ViderCollection(collection_);
+    Liberer();
     RefreshStatus(QStringLiteral("Chargement en cours..."));
 
     FichierOuvert fichier = OuvrirCollection(fichier_);
@@ -141,16 +145,33 @@ void FrmMain::ChargerBase()
     // Sorted by display name away from the window, while the user looks at
     // the tree.
     noms_.Lancer(collection_);
+    Montrer(rapport);
+}
 
+// The old collection goes before the new file is read, with its tree and
+// its sorted names, so that a reload takes no more memory than a load.
+void FrmMain::Liberer()
+{
+    panneauArbre_->Vider();
+    noms_.Oublier();
+    ViderCollection(collection_);
+}
+
+// The read collection on screen: the controls, the labels, the view chosen
+// (the first load chooses the first), built here or, given, built already.
+void FrmMain::Montrer(const RapportLecture &rapport, Arbre *vue)
+{
     ToutActiver();
     panneauRecherche_->PremierChamp();
     treeGeneriques_->setToolTip(QString());
     RefreshStatus(QString(), &collection_.LaDate);
     progression_.Visible(false);
-    // The first load chooses the first view; every load builds the view chosen.
     if (visu_->currentIndex() < 0)
         visu_->setCurrentIndex(0);
-    panneauArbre_->TrierArbre();
+    if (vue)
+        panneauArbre_->Presenter(*vue);
+    else
+        panneauArbre_->TrierArbre();
     // A file that could not be read shows the labels of an empty
     // collection; the status line says so rather than that a view was built.
     if (!rapport.Ouvert)
@@ -163,6 +184,60 @@ void FrmMain::ChargerBase()
     qApp->installEventFilter(&filtre);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&filtre);
+}
+
+void FrmMain::ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement)
+{
+    fichier_ = chargement->NomLocal();
+    if (!chargement->Lance()) {
+        // No thread could read it: read here, as the open command does.
+        Charger(fichier_);
+        return;
+    }
+    anticipe_ = std::move(chargement);
+    if (!anticipe_->Fini()) {
+        // Still reading: the window says so and takes no input, as during
+        // any load, and shows how far the read has gone if it lasts.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        RefreshStatus(QStringLiteral("Chargement en cours..."));
+        saisieIgnoree_ = std::make_unique<SaisieIgnoree>();
+        qApp->installEventFilter(saisieIgnoree_.get());
+        suivi_ = new QTimer(this);
+        suivi_->setInterval(kSuivi);
+        QElapsedTimer depuis;
+        depuis.start();
+        connect(suivi_, &QTimer::timeout, this, [this, depuis] {
+            if (depuis.elapsed() < kAvantLaBarre)
+                return;
+            progression_.Maximum(anticipe_->Maximum());
+            progression_.Valeur(anticipe_->Valeur());
+            progression_.Visible(true);
+        });
+        suivi_->start();
+    }
+    anticipe_->QuandFini(this, [this](ChargementFait fait) { Presenter(std::move(fait)); });
+}
+
+void FrmMain::Presenter(ChargementFait fait)
+{
+    if (saisieIgnoree_) {
+        qApp->removeEventFilter(saisieIgnoree_.get());
+        saisieIgnoree_.reset();
+        delete suivi_;
+        suivi_ = nullptr;
+    }
+    if (fait.Ignore) {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        return;
+    }
+    Liberer();
+    collection_ = std::move(fait.Donnees);
+    if (fait.NomsLus)
+        noms_.Lancer(std::move(fait.Noms));
+    else
+        noms_.Lancer(collection_);
+    Montrer(fait.Rapport, fait.Vue.get());
 }
 
 void FrmMain::ToutActiver()

@@ -23,6 +23,7 @@
 #include "model/collection.h"
 #include "tree/arbre.h"
 #include "tree/trienfond.h"
+#include "window/anticipation.h"
 #include "window/barreprogression.h"
 
 class QCheckBox;
@@ -34,6 +35,7 @@ class QListView;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace tirlou {
@@ -57,6 +59,11 @@ public:
     // is not loaded). By its local name, any bytes, as the system gave it.
     void ChargerFichierDemande(const QByteArray &nomLocal);
     void ChargerFichierDemande(const QString &chemin);
+    // A file named on the command line that `chargement` has been loading
+    // since the program started: the window presents what it made, and ends
+    // as a load of that file by the open command leaves it. Until then it
+    // says it is loading and takes no input.
+    void ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement);
 
     // What the window shows, for the tests and the benchmark.
     const Collection &Donnees() const;
@@ -88,6 +95,10 @@ private:
     void TreeGeneriques_OLEDragDrop(QDropEvent *evenement);
     void Charger(const QByteArray &nomLocal);
     void ChargerBase();
+    // What every load does before the file is read, and after.
+    void Liberer();
+    void Montrer(const RapportLecture &rapport, Arbre *vue = nullptr);
+    void Presenter(ChargementFait fait);
     void ToutActiver();
 
     // The tables and the window's variables.
@@ -97,6 +108,11 @@ private:
     // The entries by display name, sorted away from the window after each
     // load, taken at the collection's first listing.
     TriEnFond noms_;
+    // The command line's load while it runs, what keeps input out meanwhile,
+    // and the clock that shows its progress if it lasts.
+    std::unique_ptr<ChargementAnticipe> anticipe_;
+    std::unique_ptr<QObject> saisieIgnoree_;
+    QTimer *suivi_ = nullptr;
 
     QWidget *fond_ = nullptr;
     Image *horizontal_ = nullptr;

@@ -1,11 +1,14 @@
 #include "window/panneauarbre.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeView>
 
+#include "model/progression.h"
 #include "tree/arbre.h"
 #include "tree/navigation.h"
 #include "window/modelearbre.h"
@@ -61,6 +64,20 @@ void PanneauArbre::TrierArbre()
         tirlou::TrierArbre(arbre_, collection_, visu_.currentIndex(), chkTri_.isChecked(),
                            progression_, *this);
     });
+}
+
+void PanneauArbre::Presenter(Arbre &vue)
+{
+    if (visu_.currentIndex() != VueAlphabetique) {
+        TrierArbre();
+        return;
+    }
+    Reconstruire([&] { arbre_.Remplacer(vue); });
+    // The bar as the build leaves it: at its last step, hidden.
+    progression_.Maximum(collection_.DernierGenerique());
+    progression_.Valeur(std::max(collection_.DernierGenerique(), 0));
+    progression_.Visible(false);
+    TerminerVue(VueAlphabetique, *this);
 }
 
 void PanneauArbre::Vider()
