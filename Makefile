@@ -6,16 +6,18 @@
 # make fuzz SECONDS=N  builds the fuzz target (clang) and fuzzes the whole pipeline for N seconds
 # make test-scalaire  the core and its tests with the search's SSE2 path left out
 # make test-arm64     the core, tirlou-dump and the core tests cross-built for arm64, run under qemu
+# make test-wayland   the window tests and the viewer end to end under a Wayland compositor (weston)
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What the build and the tests need: the compiler, Qt with its SVG module and
-# its French texts, the fonts the window asks for, an X server for the title
-# test, Xlib for the benchmark that watches an X screen, the desktop
-# validators the install checks run, and the JSON Schema validator of the
-# export test.
-PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n \
+# its French texts, SQLite for the database export, the fonts the window asks
+# for, an X server for the title test (and xdotool, which imposes a size on
+# the window there), Xlib for the benchmark that watches an X screen, the
+# desktop validators the install checks run, and the JSON Schema validator of
+# the export test.
+PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlite3-dev \
           fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
-          xvfb xauth x11-utils libx11-dev libxext-dev \
+          xvfb xauth x11-utils xdotool libx11-dev libxext-dev \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
           lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin \
           python3 python3-jsonschema clang-format
@@ -56,9 +58,22 @@ captures: build
 # its own (Xvfb, openbox, a session bus for the accessibility bridge).
 .PHONY: bench
 bench: build
-	@$(MAKE) --no-print-directory installer PAQUETS="xvfb xauth openbox dbus at-spi2-core"
+	@$(MAKE) --no-print-directory installer PAQUETS="xvfb xauth openbox dbus at-spi2-core sqlite3"
 	$(BUILD)/bin/tirlou-bench
 	$(BUILD)/bin/tirlou-bench-fenetre
+
+# Under Wayland: every window test under a weston of its own (on its X11
+# backend inside an Xvfb of its own, so that xdotool gives it a real keyboard
+# and pointer), then the real viewer end to end at scale 1 and 2, read over
+# the accessibility bus of a session bus of its own. CAPTURES=docs takes the
+# Wayland pictures of docs/ again.
+WAYLAND_PAQUETS = weston qt6-wayland xvfb xauth xdotool imagemagick dbus at-spi2-core \
+                  python3-pyatspi
+.PHONY: test-wayland
+test-wayland: build
+	@$(MAKE) --no-print-directory installer PAQUETS="$(WAYLAND_PAQUETS)"
+	cd $(BUILD)/wayland && $(if $(CAPTURES),TIRLOU_CAPTURES=$(abspath $(CAPTURES))) \
+	  ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Installs, with apt-get, the Debian packages of $(PAQUETS) that are not there yet.
 deps:
@@ -128,18 +143,20 @@ test-scalaire: deps
 	cd $(SCALAIRE) && ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^($(subst $(eval) ,|,$(SCALAIRE_TESTS)))$$'
 
 # arm64: the cross compilers and qemu-user-static are installed (amd64
-# packages); the arm64 Qt Core and Test, their development files and the
-# libraries they need are downloaded with apt-get and unpacked into
-# $(ARM64)/racine, not installed, so the host's packages stay as they are.
-# The programs are then compared with the host's on the sample collection.
+# packages); the arm64 Qt Core and Test and SQLite, their development files
+# and the libraries they need are downloaded with apt-get and unpacked into
+# $(ARM64)/racine (again when that list changes), not installed, so the
+# host's packages stay as they are. The programs are then compared with the
+# host's on the sample collection.
 ARM64 = build-arm64
 # Unpacked alone: the headers, CMake files and mkspecs of Qt for arm64.
-ARM64_DEV = qt6-base-dev qmake6
+ARM64_DEV = qt6-base-dev qmake6 libsqlite3-dev
 # Unpacked with every library they need...
-ARM64_QT = libqt6core6 libqt6test6
+ARM64_QT = libqt6core6 libqt6test6 libsqlite3-0
 # ...but those the cross toolchain gives (in /usr/aarch64-linux-gnu) and data.
 ARM64_FOURNIS = libc6|libgcc-s1|libstdc\+\+6|gcc-12-base|shared-mime-info
 ARM64_VUES = "" "--view 0" "--view 1" "--view 2" "--view 3" "--view 1 --second-sort" \
+             "--view genre" "--search paroles planète" "--export json" "--export csv" \
              "--news" "--search 1 la" "--search 2 _e" "--search 4 ar" "--sheet 0" "--sheet 349"
 .PHONY: test-arm64
 test-arm64: build
@@ -147,7 +164,7 @@ test-arm64: build
 	@sudo=""; [ "$$(id -u)" -eq 0 ] || sudo=sudo; \
 	if ! apt-cache show libqt6core6:arm64 >/dev/null 2>&1; then \
 	  $$sudo dpkg --add-architecture arm64 && $$sudo apt-get update; fi
-	@if [ ! -f $(ARM64)/racine/.paquets ]; then \
+	@if [ "$$(cat $(ARM64)/racine/.paquets 2>/dev/null)" != "$(ARM64_DEV) $(ARM64_QT)" ]; then \
 	  set -e; rm -rf $(ARM64)/racine $(ARM64)/paquets; mkdir -p $(ARM64)/paquets; \
 	  liste=$$(apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts \
 	    --no-breaks --no-replaces --no-enhances --no-pre-depends \
@@ -157,7 +174,7 @@ test-arm64: build
 	  echo "Downloading for arm64:" $$liste; \
 	  cd $(ARM64)/paquets && apt-get download $$liste && cd $(CURDIR); \
 	  for p in $(ARM64)/paquets/*.deb; do dpkg-deb -x $$p $(ARM64)/racine; done; \
-	  touch $(ARM64)/racine/.paquets; fi
+	  echo "$(ARM64_DEV) $(ARM64_QT)" > $(ARM64)/racine/.paquets; fi
 	cmake -S . -B $(ARM64) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DTIRLOU_RACINE_ARM64=$(CURDIR)/$(ARM64)/racine -DTIRLOU_FENETRE=OFF
 	cmake --build $(ARM64) -j $(JOBS)

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QList>
 
+#include "model/lignecommande.h"
 #include "model/reglages.h"
 #include "window/anticipation.h"
 #include "window/demarrage.h"
@@ -70,36 +71,6 @@ void OptionsDeQt(QCommandLineParser &lecteur)
     }
 }
 
-// The option `nom` as the user wrote it: "-x", "--x" or "--x=1".
-QString TelleQueDonnee(const QStringList &mots, const QString &nom)
-{
-    for (const QString &m : mots.mid(1)) {
-        if (m == QLatin1String("--"))
-            break;
-        QString sans = m;
-        while (sans.startsWith(u'-'))
-            sans.remove(0, 1);
-        if (sans.section(u'=', 0, 0) == nom)
-            return m;
-    }
-    return QStringLiteral("--") + nom;
-}
-
-// The parser's other errors, which it words in English before any
-// translation can be loaded: a value missing after an option, or given to
-// one that takes none.
-QString EnFrancais(const QString &erreur)
-{
-    const QString option = erreur.section(u'\'', 1, 1);
-    if (erreur.startsWith(QLatin1String("Missing value after")))
-        return QStringLiteral(u"valeur manquante après « %1 »")
-            .arg(QFile::decodeName(option.toLatin1()));
-    if (erreur.startsWith(QLatin1String("Unexpected value after")))
-        return QStringLiteral(u"valeur inattendue après « %1 »")
-            .arg(QFile::decodeName(option.toLatin1()));
-    return erreur;
-}
-
 // Messages of Qt while the application connects to the display: kept back,
 // for a failure to reach a display is told in one line of our own. Qt may
 // log from threads of its own meanwhile.
@@ -147,11 +118,7 @@ void PendantLaConnexion(QtMsgType type, const QMessageLogContext &, const QStrin
 int main(int argc, char *argv[])
 {
     tirlou::PreparerMemoire();
-    // Each byte as one Latin-1 character: the file's name goes back to the
-    // very bytes it was given, whatever they are.
-    QStringList mots;
-    for (int i = 0; i < argc; ++i)
-        mots << QString::fromLatin1(argv[i]);
+    const QStringList mots = tirlou::MotsDeLaLigne(argc, argv);
 
     QCommandLineParser lecteur;
     lecteur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -160,13 +127,7 @@ int main(int argc, char *argv[])
     lecteur.addOption(aide);
     lecteur.addOption(version);
     OptionsDeQt(lecteur);
-    if (!lecteur.parse(mots)) {
-        const QStringList inconnues = lecteur.unknownOptionNames();
-        const QString erreur =
-            inconnues.isEmpty() ? EnFrancais(lecteur.errorText())
-                                : QStringLiteral(u"option inconnue « %1 »")
-                                      .arg(QFile::decodeName(
-                                          TelleQueDonnee(mots, inconnues.constFirst()).toLatin1()));
+    if (const QString erreur = tirlou::LireLigne(lecteur, mots); !erreur.isEmpty()) {
         Ecrire(stderr, QStringLiteral(u"tirlou : %1\n\n").arg(erreur) + Usage());
         return 2;
     }
@@ -215,8 +176,13 @@ int main(int argc, char *argv[])
     tirlou::PreparerApplication(QStringLiteral(TIRLOU_ID_BUREAU));
     tirlou::FrmMain fenetre;
     // Before the window is shown: a file read already is on its first paint.
+    // A file not loaded is told on the status line, and here too, for
+    // whoever started the viewer from a terminal.
     if (chargement)
-        fenetre.ChargerAuDemarrage(std::move(chargement));
+        fenetre.ChargerAuDemarrage(std::move(chargement), [](const QString &refus) {
+            Ecrire(stderr, QStringLiteral(u"tirlou : ") + refus + u'\n');
+            std::fflush(stderr);
+        });
     fenetre.show();
     return application.exec();
 }

@@ -13,6 +13,7 @@
 // A view is timed as the window needs it: built, then its first level
 // sorted and listed; groups sort when first opened. The time to sort every
 // group as well (what the dump tool prints) is given beside it.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 
 #include "bench/mesure.h"
 #include "bench/synthese.h"
+#include "export/basesqlite.h"
 #include "export/exportation.h"
 #include "model/lecture.h"
 #include "search/recherche.h"
@@ -67,6 +69,99 @@ int Memoire(const QString &chemin)
     ChargerFichier(c, chemin, SansProgression());
     std::printf("%ld\n", banc::Kio("VmHWM:") - avant);
     return c.DernierGenerique() >= 0 ? 0 : 1;
+}
+
+// The best times of `a` and `b` run in turns, so that a machine busy for a
+// while slows both alike; `avant` runs before each, outside the timing.
+std::pair<double, double> EnAlternance(const std::function<void()> &a,
+                                       const std::function<void()> &b, int repetitions,
+                                       const std::function<void()> &avant)
+{
+    std::pair<double, double> meilleurs{1e30, 1e30};
+    for (int r = 0; r < repetitions; ++r) {
+        meilleurs.first = std::min(meilleurs.first, Secondes(a, 1, avant));
+        meilleurs.second = std::min(meilleurs.second, Secondes(b, 1, avant));
+    }
+    return meilleurs;
+}
+
+// A program run to its end with `entree` on its standard input; its exit
+// code, -1 when it did not end by itself.
+int Lancer(const QString &programme, const QStringList &arguments, const QByteArray &entree = {},
+           const QString &sortie = {})
+{
+    QProcess p;
+    if (!sortie.isEmpty())
+        p.setStandardOutputFile(sortie);
+    p.start(programme, arguments);
+    p.write(entree);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The database export, full-text index included, against what a user
+// reaches by hand: the CSV export imported by the sqlite3 shell and the
+// same full-text index built there in SQL. Both write to a file of the
+// same folder. First from the loaded collection, the CSV written
+// beforehand; then from the file, each by its programs: tirlou-dump
+// --export sqlite, and tirlou-dump --export csv followed by the shell.
+void BaseSqlite(const Collection &c, const RapportLecture &lu, const QString &wzk,
+                const QTemporaryDir &dossier, int repetitions, const QString &dump)
+{
+    const QString csv = dossier.filePath(QStringLiteral("chansons.csv"));
+    {
+        QFile f(csv);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        ExporterCsv(c, [&](QByteArrayView bloc) { f.write(bloc.data(), bloc.size()); });
+    }
+    const QString base = dossier.filePath(QStringLiteral("collection.db"));
+    const QString aLaMain = dossier.filePath(QStringLiteral("import.db"));
+    const auto effacer = [&] {
+        QFile::remove(base);
+        QFile::remove(aLaMain);
+    };
+    const QByteArray script =
+        ".import --csv " + QFile::encodeName(csv)
+        + " generiques\n"
+          "CREATE VIRTUAL TABLE recherche USING fts5(Intitule, Paroles, content = 'generiques', "
+          "content_rowid = 'rowid', tokenize = 'unicode61 remove_diacritics 2');\n"
+          "INSERT INTO recherche (recherche) VALUES ('rebuild');\n";
+    QString erreur;
+    int code = 0;
+    qint64 octets = 0;
+    const auto [nous, shell] = EnAlternance(
+        [&] {
+            erreur = ExporterSqlite(c, lu, QFile::encodeName(base));
+            octets = QFileInfo(base).size();
+        },
+        [&] { code = Lancer(QStringLiteral("sqlite3"), {aLaMain}, script); }, repetitions, effacer);
+    if (!erreur.isEmpty() || code != 0) {
+        std::printf("export SQLite: %s; sqlite3 .import: exit %d\n", qPrintable(erreur), code);
+        return;
+    }
+    Ligne("export SQLite (full-text index included)", nous);
+    Ligne("sqlite3 .import of the CSV + FTS5 in SQL", shell);
+    std::printf("%-44s %9.2f     (target <= 1), %.1f MB written\n", "export SQLite / by hand",
+                nous / shell, double(octets) / 1e6);
+
+    const auto [outil, main] = EnAlternance(
+        [&] {
+            code = Lancer(dump, {wzk, QStringLiteral("--export"), QStringLiteral("sqlite"), base});
+        },
+        [&] {
+            code |= Lancer(dump, {wzk, QStringLiteral("--export"), QStringLiteral("csv")}, {}, csv);
+            code |= Lancer(QStringLiteral("sqlite3"), {aLaMain}, script);
+        },
+        repetitions, effacer);
+    if (code != 0) {
+        std::printf("tirlou-dump or sqlite3: exit %d\n", code);
+        return;
+    }
+    Ligne("tirlou-dump FILE --export sqlite", outil);
+    Ligne("tirlou-dump --export csv, then sqlite3", main);
+    std::printf("%-44s %9.2f\n\n", "tirlou-dump --export sqlite / by hand", outil / main);
 }
 
 int Mesurer(const QString &chemin, int repetitions, const QString &programme)
@@ -216,6 +311,8 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
         std::printf("%-44s %9.2f     %.1f MB written\n\n", "export CSV / load", csv / charge,
                     double(taille) / 1e6);
     }
+    BaseSqlite(c, lu, chemin, dossier, repetitions,
+               QFileInfo(programme).absolutePath() + QStringLiteral("/tirlou-dump"));
 
     QProcess enfant;
     enfant.start(programme, {QStringLiteral("--memoire"), chemin});

@@ -2,93 +2,13 @@
 
 #include <cmath>
 
+#include "export/champs.h"
 #include "model/cp1252.h"
 #include "model/etiquettes.h"
 
 namespace tirlou {
 
 namespace {
-
-const QString *NomEtat(int etat)
-{
-    static const QString kNouveau = QStringLiteral(u"Nouveauté");
-    static const QString kCorrige = QStringLiteral("Correction");
-    return etat == 1 ? &kNouveau : etat == 2 ? &kCorrige : nullptr;
-}
-
-const QString *NomLettre(int lettre)
-{
-    static const std::array<QString, 26> kLettres = [] {
-        std::array<QString, 26> l;
-        for (int i = 0; i < 26; ++i)
-            l[i] = QString(QChar(u'A' + i));
-        return l;
-    }();
-    return lettre >= 0 && lettre < 26 ? &kLettres[lettre] : nullptr;
-}
-
-// The show title an entry belongs to: IndexTitre counts from 1, 0 is none.
-const TexteEmprunte *TitreDe(const Collection &c, int indexTitre)
-{
-    if (indexTitre < 1 || indexTitre - 1 >= c.Titres.Stockes())
-        return nullptr;
-    return &c.Titres[indexTitre - 1].Nom;
-}
-
-// A date as ISO 8601: the day alone, or with its time when it has one.
-std::optional<QByteArray> DateIso(const Variant &v)
-{
-    const auto jour = JourDe(v);
-    if (!jour)
-        return std::nullopt;
-    char s[32];
-    const auto chiffres = [](char *d, int v, int n) {
-        for (int k = n - 1; k >= 0; --k, v /= 10)
-            d[k] = char('0' + v % 10);
-    };
-    chiffres(s, jour->year(), 4);
-    s[4] = '-';
-    chiffres(s + 5, jour->month(), 2);
-    s[7] = '-';
-    chiffres(s + 8, jour->day(), 2);
-    int n = 10;
-    const double fraction = std::fabs(v.Nombre - std::trunc(v.Nombre));
-    const qint64 ms = std::min<qint64>(std::llround(fraction * 86400000.0), 86399999);
-    if (ms != 0) {
-        s[n++] = 'T';
-        chiffres(s + n, int(ms / 3600000), 2);
-        s[n + 2] = ':';
-        chiffres(s + n + 3, int(ms / 60000 % 60), 2);
-        s[n + 5] = ':';
-        chiffres(s + n + 6, int(ms / 1000 % 60), 2);
-        n += 8;
-        if (ms % 1000 != 0) {
-            s[n++] = '.';
-            chiffres(s + n, int(ms % 1000), 3);
-            n += 3;
-        }
-    }
-    return QByteArray(s, n);
-}
-
-// What a variant holds, as both exports write it: a date as ISO 8601 where
-// it is one (in `iso`), its text (`Texte`), its number (`Nombre`), or nothing
-// for the empty and null kinds and a number that is not finite.
-struct Valeur {
-    enum Sorte { Rien, Texte, Date, Nombre } sorte = Rien;
-    QByteArray iso;
-};
-
-Valeur ValeurDe(const Variant &v)
-{
-    if (v.Type == VarVide || v.Type == VarNull)
-        return {};
-    if (v.Type == VarTexte)
-        return {Valeur::Texte, {}};
-    if (auto iso = DateIso(v))
-        return {Valeur::Date, std::move(*iso)};
-    return {std::isfinite(v.Nombre) ? Valeur::Nombre : Valeur::Rien, {}};
-}
 
 void ValeurJson(SortieUtf8 &o, const Variant &v)
 {
@@ -163,6 +83,16 @@ void EntierJson(SortieUtf8 &o, const char *cle, qint64 v)
     o.Entier(v);
 }
 
+// A number of ours, null when there is none.
+void EntierJson(SortieUtf8 &o, const char *cle, std::optional<int> v)
+{
+    o.Cle(cle);
+    if (v)
+        o.Entier(*v);
+    else
+        o.Brut("null");
+}
+
 void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsizetype index)
 {
     o.ALaLigne();
@@ -233,8 +163,9 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Cle("IndexTitre");
     o.Ouvrir('{');
     EntierJson(o, "numero", g.IndexTitre);
+    EntierJson(o, "index", IndexTitreExporte(g));
     o.Cle("texte");
-    if (const TexteEmprunte *titre = TitreDe(c, g.IndexTitre))
+    if (const TexteEmprunte *titre = TitreDe(c, g))
         o.Texte(*titre);
     else
         o.Brut("null");
@@ -244,6 +175,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     o.Ouvrir('{');
     EntierJson(o, "Numero", g.Volume.Numero);
     TexteJson(o, "Divers3", g.Volume.Divers3);
+    EntierJson(o, "volume", VolumeExporte(g));
     o.Fermer('}');
     EntierJson(o, "Divers4", g.Divers4);
     TexteJson(o, "Divers5", g.Divers5);
@@ -406,8 +338,8 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampNom(NomGenre(g.Genre));
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
-        o.ChampEntier(g.IndexTitre);
-        const TexteEmprunte *titre = TitreDe(c, g.IndexTitre);
+        o.ChampEntier(IndexTitreExporte(g));
+        const TexteEmprunte *titre = TitreDe(c, g);
         o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
         o.ChampCsv(g.Intitule);
         o.ChampCsv(g.Paroles, crlf);
@@ -441,7 +373,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampCsv(g.Auteurs.Compositeur);
         o.ChampCsv(g.Auteurs.Editeur);
         o.ChampEntier(g.DansCollection);
-        o.ChampEntier(g.Volume.Numero + 1);
+        o.ChampEntier(VolumeExporte(g));
         o.FinDeLigne();
         o.Vider();
     }

@@ -56,6 +56,7 @@ const Tables &LesTables()
         static const char kHex[] = "0123456789abcdef";
         for (int b = 0; b < 256; ++b) {
             const char16_t u = Unicode1252[b];
+            t.utf8[b] = Utf8(u);
             t.csv[b] = u == u'"' ? Litteral("\"\"") : Utf8(u);
             switch (u) {
             case u'"': t.json[b] = Litteral("\\\""); break;
@@ -76,8 +77,10 @@ const Tables &LesTables()
         }
         std::memcpy(t.jsonSansCr, t.json, sizeof t.json);
         std::memcpy(t.csvSansCr, t.csv, sizeof t.csv);
+        std::memcpy(t.utf8SansCr, t.utf8, sizeof t.utf8);
         t.jsonSansCr[u'\r'].n = 0;
         t.csvSansCr[u'\r'].n = 0;
+        t.utf8SansCr[u'\r'].n = 0;
         return t;
     }();
     return tables;

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,9 +30,11 @@ struct Traduction {
 struct Tables {
     Traduction json[256];
     Traduction csv[256];
+    Traduction utf8[256]; // plain, for the database
     // The same, writing nothing for CR: lyrics whose line ends are all CR LF.
     Traduction jsonSansCr[256];
     Traduction csvSansCr[256];
+    Traduction utf8SansCr[256];
 };
 const Tables &LesTables();
 
@@ -45,6 +49,9 @@ bool FinsCrlf(QByteArrayView s);
 // size costs one buffer.
 class SortieUtf8 {
 public:
+    // What is handed on at once, at least: Vider() waits for this much.
+    static constexpr qsizetype kBloc = 1 << 20;
+
     explicit SortieUtf8(Ecriture ecrire) : ecrire_(std::move(ecrire))
     {
         o_.resize(kBloc + kBloc / 4);
@@ -67,7 +74,7 @@ public:
     {
         if (o_.data() + o_.size() - p_ < n) {
             const qsizetype fait = p_ - o_.data();
-            o_.resize(std::max(o_.size() * 2, fait + n + 4096));
+            o_.resize(size_t(std::max(qsizetype(o_.size()) * 2, fait + n + 4096)));
             p_ = o_.data() + fait;
         }
         char *d = p_;
@@ -159,7 +166,8 @@ public:
     }
 
     // CSV: fields separated by commas, quoted when they hold a comma, a
-    // quote or a line end.
+    // quote or a line end. A text a spreadsheet would run as a formula is
+    // written quoted after one more apostrophe (see Formule).
     void Separer()
     {
         if (!premier_)
@@ -169,7 +177,8 @@ public:
     void ChampCsv(QByteArrayView s, bool sansCr = false)
     {
         Separer();
-        bool quoter = false;
+        const bool formule = Formule(s, sansCr);
+        bool quoter = formule;
         for (char c : s)
             if (c == ',' || c == '"' || c == '\r' || c == '\n') {
                 quoter = true;
@@ -177,6 +186,8 @@ public:
             }
         if (quoter)
             Car('"');
+        if (formule)
+            Car('\'');
         Traduire(s, quoter && sansCr ? LesTables().csvSansCr : LesTables().csv);
         if (quoter)
             Car('"');
@@ -186,7 +197,15 @@ public:
         Separer();
         Entier(v);
     }
-    // A field of the program's own (a name, a list of numbers or names).
+    // Empty when there is none.
+    void ChampEntier(std::optional<int> v)
+    {
+        Separer();
+        if (v)
+            Entier(*v);
+    }
+    // A field of the program's own (a name, a list of numbers or names):
+    // none begins with a character that starts a formula.
     void ChampNom(const QString &s)
     {
         Separer();
@@ -205,6 +224,30 @@ public:
     }
 
 private:
+    // True when a spreadsheet would take the text for a formula: its first
+    // character, past any apostrophes, is = + - @ tab or CR. With the one
+    // apostrophe added, the cell is text to the spreadsheet, and taking that
+    // apostrophe off again gives the text back: a text that began with
+    // apostrophes before such a character gets one more too. Lyrics written
+    // without their CR (`sansCr`) begin with the LF that followed it.
+    static bool Formule(QByteArrayView s, bool sansCr)
+    {
+        qsizetype i = 0;
+        while (i < s.size() && s[i] == '\'')
+            ++i;
+        if (i == s.size())
+            return false;
+        switch (s[i]) {
+        case '=':
+        case '+':
+        case '-':
+        case '@':
+        case '\t': return true;
+        case '\r': return !sansCr;
+        default: return false;
+        }
+    }
+
     void Utf8(QStringView s)
     {
         for (QChar ch : s) {
@@ -213,9 +256,11 @@ private:
         }
     }
 
-    static constexpr qsizetype kBloc = 1 << 20;
     const Ecriture ecrire_;
-    QByteArray o_;
+    // Exactly the room made, no more (a QByteArray would round it up): a
+    // write past what was asked for leaves the allocation, where the
+    // address checker sees it.
+    std::vector<char> o_;
     char *p_ = nullptr;
     bool premier_ = true;
     bool ligne_ = false;

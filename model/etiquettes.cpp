@@ -45,13 +45,21 @@ std::optional<int> AnneeDiffusion(const CreditsEmission &c)
     return annee;
 }
 
-QStringList NomsAutresChaines(const CreditsEmission &c)
+QList<int> IndexAutresChaines(const CreditsEmission &c)
 {
     // 255 + 1 is past the table: the "none" list needs no case of its own.
-    QStringList noms;
+    QList<int> index;
     for (const char v : c.AutresChaines)
-        if (const QString *nom = NomChaine(quint8(v) + 1))
-            noms.append(*nom);
+        if (NomChaine(quint8(v) + 1))
+            index.append(quint8(v) + 1);
+    return index;
+}
+
+QStringList NomsAutresChaines(const CreditsEmission &c)
+{
+    QStringList noms;
+    for (int i : IndexAutresChaines(c))
+        noms.append(NomsChaines[i]);
     return noms;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,9 +32,11 @@ const QString *NomTypeEmission(int typeEmission);
 // file gives.
 std::optional<int> AnneeDiffusion(const CreditsEmission &c);
 
-// The names of the further channels, in list order: each value v names
-// NomsChaines(v + 1). A value that names no channel is left out, and so is
-// the 255 of the one-element list by which the file says "none".
+// The further channels, in list order: each value v names NomsChaines(v +
+// 1). A value that names no channel is left out, and so is the 255 of the
+// one-element list by which the file says "none". Their indexes in
+// NomsChaines, or their names.
+QList<int> IndexAutresChaines(const CreditsEmission &c);
 QStringList NomsAutresChaines(const CreditsEmission &c);
 
 // "Version : 3 (22/04/2001)"; without the parenthesis when the collection's

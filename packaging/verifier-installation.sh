@@ -20,15 +20,45 @@ for f in bin/tirlou bin/tirlou-dump share/tirlou/exemple.wzk \
          share/applications/$id.desktop share/mime/packages/$id.xml \
          share/metainfo/$id.metainfo.xml \
          share/man/man1/tirlou.1.gz share/man/man1/tirlou-dump.1.gz \
-         share/doc/tirlou/copyright share/doc/tirlou/changelog.gz; do
+         share/man/fr/man1/tirlou.1.gz share/man/fr/man1/tirlou-dump.1.gz \
+         share/doc/tirlou/copyright share/doc/tirlou/changelog.gz \
+         share/doc/tirlou/export.md share/doc/tirlou/export.schema.json; do
   [ -f "$prefixe/$f" ] || echec "$f n'est pas installé"
 done
+# Each manual page in its language, the dump's pointing to the documents
+# installed beside them.
+for page in man1/tirlou.1.gz:NAME man1/tirlou-dump.1.gz:NAME \
+            fr/man1/tirlou.1.gz:NOM fr/man1/tirlou-dump.1.gz:NOM; do
+  nom=${page#*:} page=${page%:*}
+  gzip -dc "$prefixe/share/man/$page" | grep -q "^\.SH $nom\$" || echec "$page : pas de section $nom"
+done
+gzip -dc "$prefixe/share/man/fr/man1/tirlou-dump.1.gz" | grep -q "^\.SH CODE DE SORTIE" ||
+  echec "la page française de tirlou-dump n'est pas en français"
+for page in man1/tirlou-dump.1.gz fr/man1/tirlou-dump.1.gz; do
+  for doc in export.md export.schema.json; do
+    gzip -dc "$prefixe/share/man/$page" | grep -q "/usr/share/doc/tirlou/$doc" ||
+      echec "$page ne renvoie pas à /usr/share/doc/tirlou/$doc"
+  done
+done
+head -1 "$prefixe/share/doc/tirlou/export.md" | grep -q "^# " || echec "export.md installé vide"
+grep -q '"\$schema"' "$prefixe/share/doc/tirlou/export.schema.json" ||
+  echec "export.schema.json installé n'est pas le schéma"
+# The installed tool's help, on standard output, says where they are.
+"$prefixe/bin/tirlou-dump" --help | grep -q "share/doc/tirlou" ||
+  echec "tirlou-dump --help ne renvoie pas à share/doc/tirlou"
 for f in bin/tirlou bin/tirlou-dump; do
   [ -x "$prefixe/$f" ] || echec "$f n'est pas exécutable"
 done
+# Only the dump tool exports: the viewer needs no SQLite.
+readelf -d "$prefixe/bin/tirlou" | grep -q 'NEEDED.*libsqlite3' &&
+  echec "tirlou dépend de SQLite"
+readelf -d "$prefixe/bin/tirlou-dump" | grep -q 'NEEDED.*libsqlite3' ||
+  echec "tirlou-dump ne dépend pas de SQLite"
 # The installed dump tool reads the installed sample.
 "$prefixe/bin/tirlou-dump" "$prefixe/share/tirlou/exemple.wzk" --view 0 >/dev/null ||
   echec "tirlou-dump ne lit pas l'exemple installé"
+"$prefixe/bin/tirlou-dump" "$prefixe/share/tirlou/exemple.wzk" --export sqlite "$dossier/exemple.db" &&
+  [ -s "$dossier/exemple.db" ] || echec "tirlou-dump n'exporte pas l'exemple installé en base"
 
 if [ -n "$tailles" ]; then
   [ -f "$prefixe/share/icons/hicolor/scalable/apps/$id.svg" ] || echec "icône SVG absente"
@@ -39,7 +69,7 @@ if [ -n "$tailles" ]; then
   done
 fi
 # Nothing but what is listed above: a stray rule would put files in the package.
-attendus=$(( 10 + $(echo $tailles | wc -w) + $( [ -n "$tailles" ] && echo 1 || echo 0) ))
+attendus=$(( 14 + $(echo $tailles | wc -w) + $( [ -n "$tailles" ] && echo 1 || echo 0) ))
 trouves=$(find "$prefixe" -type f | wc -l)
 [ "$trouves" -eq "$attendus" ] ||
   { echec "$trouves fichiers installés au lieu de $attendus :"; find "$prefixe" -type f; }

@@ -16,14 +16,25 @@ cpack --config "$build/CPackConfig.cmake" -B "$dossier" >"$dossier/cpack.log" 2>
 deb=$dossier/${paquet}_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "ÉCHEC : pas de $deb"; ls "$dossier"; exit 1; }
 
-# Qt found by dpkg-shlibdeps, the plugin and fonts added by hand.
+# Qt and SQLite found by dpkg-shlibdeps, the plugin and fonts added by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6svg6 \
+for d in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6svg6 libsqlite3-0 \
          qt6-qpa-plugins fonts-liberation fonts-comic-neue; do
   echo "$depends" | tr ',' '\n' | grep -q "^ *$d\( \|$\)" || echec "Depends sans $d : $depends"
 done
+# The Wayland platform recommended, not required: XWayland serves without it.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "$recommends" | tr ',' '\n' | grep -q "^ *qt6-wayland\( \|$\)" ||
+  echec "Recommends sans qt6-wayland : $recommends"
 for champ in Maintainer Section Description Homepage; do
   [ -n "$(dpkg-deb -f "$deb" $champ)" ] || echec "champ $champ vide"
+done
+
+# The manual pages in both languages, and the export's documents they name.
+contenu=$(dpkg-deb -c "$deb")
+for f in man/man1/tirlou-dump.1.gz man/fr/man1/tirlou-dump.1.gz man/fr/man1/tirlou.1.gz \
+         doc/tirlou/export.md doc/tirlou/export.schema.json; do
+  echo "$contenu" | grep -q " \./usr/share/$f\$" || echec "le paquet n'a pas /usr/share/$f"
 done
 
 # Debian's triggers refresh the MIME, desktop, icon and man caches: the

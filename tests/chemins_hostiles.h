@@ -14,13 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -120,6 +123,78 @@ inline void DefaireChemins(const QString &dossier, const QList<CheminHostile> &c
         if (h.nom.startsWith("brut/"))
             ::unlink((QFile::encodeName(dossier) + '/' + h.nom).constData());
 }
+
+// A child process whose command line holds `octets`, so that
+// /proc/PID/cmdline serves them as a file whose size reads 0, as the files
+// under /proc and /sys do. The kernel ends each argument with a NUL byte:
+// the bytes must end with one, and each NUL among them ends an argument
+// (argv[0] included, which execve() lets us choose).
+class ServiParProc {
+public:
+    explicit ServiParProc(const QByteArray &octets)
+    {
+#ifdef TIRLOU_ATTENTE
+        if (!octets.endsWith('\0'))
+            return;
+        const QList<QByteArray> arguments = octets.chopped(1).split('\0');
+        std::vector<char *> argv;
+        for (const QByteArray &a : arguments)
+            argv.push_back(const_cast<char *>(a.constData()));
+        argv.push_back(nullptr);
+        char *environnement[] = {nullptr};
+        int entree[2], pret[2];
+        if (::pipe2(entree, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(pret, O_CLOEXEC) != 0) {
+            ::close(entree[0]);
+            ::close(entree[1]);
+            return;
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            // Its input is the pipe this object holds: it waits on it.
+            ::dup2(entree[0], 0);
+            ::execve(TIRLOU_ATTENTE, argv.data(), environnement);
+            const char echec = 1;
+            [[maybe_unused]] const ssize_t n = ::write(pret[1], &echec, 1);
+            ::_exit(127);
+        }
+        ::close(entree[0]);
+        ::close(pret[1]);
+        entree_ = entree[1];
+        // The ready pipe closes at the exec: the command line is ours then.
+        char c;
+        const bool echec = pid_ < 0 || ::read(pret[0], &c, 1) != 0;
+        ::close(pret[0]);
+        if (echec)
+            return;
+        nom_ = "/proc/" + QByteArray::number(pid_) + "/cmdline";
+        QFile f(QFile::decodeName(nom_));
+        if (!f.open(QIODevice::ReadOnly) || f.size() != 0 || f.readAll() != octets)
+            nom_.clear();
+#else
+        Q_UNUSED(octets);
+#endif
+    }
+    ~ServiParProc()
+    {
+        if (entree_ >= 0)
+            ::close(entree_);
+        if (pid_ > 0)
+            ::waitpid(pid_, nullptr, 0);
+    }
+    ServiParProc(const ServiParProc &) = delete;
+    ServiParProc &operator=(const ServiParProc &) = delete;
+
+    // The file that serves the bytes; empty when this system cannot serve
+    // them so (an emulated build, where the command line is the emulator's).
+    const QByteArray &Nom() const { return nom_; }
+
+private:
+    pid_t pid_ = -1;
+    int entree_ = -1;
+    QByteArray nom_;
+};
 
 // Resident memory of this process, in bytes.
 inline qint64 Residente()

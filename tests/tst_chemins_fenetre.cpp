@@ -1,8 +1,12 @@
-// Every kind of path through the real window, by a drop and by the command
-// line: the window answers at once, a file that cannot be read says so on
-// the status line, a name of any bytes is loaded by its bytes. And the first
+// Every kind of path through the real window, by a drop, the open command
+// and the command line: the window answers at once, a file that cannot be
+// read says so on the status line, the three load the same files, a name of
+// any bytes is loaded by its bytes. And the first
 // steps of a load are seen: a file whose bytes come slowly finds the tree
 // already empty on screen and the progress bar shown.
+#include <memory>
+#include <optional>
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QLabel>
@@ -104,15 +108,26 @@ private slots:
         SubstituerPolices();
         QVERIFY(dossier_.isValid());
         chemins_ = FaireChemins(dossier_.path());
+        QVERIFY(EcrireSurDisque(dossier_.filePath(S(u"vide.wzk")), QByteArray()));
+        // The kernel ends the command line with a NUL; so does the collection.
+        QVERIFY(PetiteCollection().endsWith('\0'));
+        servi_ = std::make_unique<ServiParProc>(PetiteCollection());
+        if (!servi_->Nom().isEmpty())
+            QVERIFY(::symlink(servi_->Nom().constData(), Local("servie.wzk").constData()) == 0);
     }
     void cleanupTestCase() { DefaireChemins(dossier_.path(), chemins_); }
 
-    void depot_data() { Table(); }
+    void depot_data()
+    {
+        Colonnes();
+        Table();
+    }
     void depot()
     {
         QFETCH(QByteArray, nom);
         QFETCH(Echec, raison);
         QFETCH(int, entrees);
+        QFETCH(QString, version);
         Dossier d;
         Fenetre w;
         w.Charger(Petite(d));
@@ -128,9 +143,7 @@ private slots:
 
         QCOMPARE(w.f().FichierCourant(), QFile::decodeName(local));
         if (raison == Echec::Aucun) {
-            QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(),
-                     QStringLiteral("Version : %1")
-                         .arg(nom.startsWith("creux") ? S(u"0") : S(u"7 (19/04/2001)")));
+            QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : ") + version);
             QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), QStringLiteral("Total : %1").arg(entrees));
             QCOMPARE(w.Statut(), S(u"Tri alphabétique terminé."));
             return;
@@ -145,27 +158,54 @@ private slots:
                      .arg(QFileInfo(QFile::decodeName(local)).fileName(), TexteEchec(raison)));
     }
 
-    // What main() does with FILE: the open command's length test first, so
-    // that a FIFO, a device or a socket (length 0) is not even opened.
-    void ligneDeCommande_data() { Table(); }
-    void ligneDeCommande()
+    // The open command and the command line (what main() does with FILE)
+    // decide by opening the file once: what a drop loads, they load; a file
+    // that cannot be opened, or of 0 bytes, is not loaded, the collection on
+    // screen stays, and the status line says why as it does after a drop.
+    void demande_data()
     {
+        QTest::addColumn<bool>("dialogue");
+        Colonnes();
+        Table(false);
+        Table(true);
+    }
+    void demande()
+    {
+        QFETCH(bool, dialogue);
         QFETCH(QByteArray, nom);
-        QFETCH(Echec, raison);
         QFETCH(int, entrees);
+        QFETCH(QString, refus);
+        QFETCH(QString, version);
+        Dossier d;
         Fenetre w;
+        // The dialog's load comes after another; the command line's, first.
+        const QString avant = dialogue ? S(u"Total : 6") : S(u"Total : ---");
+        if (dialogue)
+            w.Charger(Petite(d));
+        const QByteArray local = Local(nom);
         chien_.Armer(QTest::currentDataTag());
-        w.f().ChargerFichierDemande(Local(nom));
+        QString reponse;
+        if (dialogue)
+            w.Charger(QFile::decodeName(local));
+        else
+            reponse = w.f().ChargerFichierDemande(local);
         chien_.Desarmer();
-        const bool sansLongueur = raison != Echec::Aucun && !nom.startsWith("dossier");
-        if (sansLongueur) {
-            QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), S(u"Total : ---"));
-            QVERIFY(!w.Ctrl("Visu")->isEnabled());
+
+        QCOMPARE(w.f().FichierCourant(), QFile::decodeName(local));
+        if (refus.isEmpty()) {
+            QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), S(u"Version : ") + version);
+            QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), QStringLiteral("Total : %1").arg(entrees));
+            QCOMPARE(w.Statut(), S(u"Tri alphabétique terminé."));
+            QCOMPARE(reponse, QString());
             return;
         }
-        QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), QStringLiteral("Total : %1").arg(entrees));
-        QVERIFY(w.Ctrl("Visu")->isEnabled());
-        QCOMPARE(w.Statut().startsWith(S(u"Impossible de lire")), raison != Echec::Aucun);
+        QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), avant);
+        QCOMPARE(w.Ctrl("Visu")->isEnabled(), dialogue);
+        const QString attendu = S(u"Impossible de lire « %1 » : %2.")
+                                    .arg(QFileInfo(QFile::decodeName(local)).fileName(), refus);
+        QCOMPARE(w.Statut(), attendu);
+        if (!dialogue)
+            QCOMPARE(reponse, attendu);
     }
 
     // A drop whose path has no local name leaves the collection as it was.
@@ -249,13 +289,40 @@ private slots:
     }
 
 private:
-    void Table()
+    void Colonnes()
     {
         QTest::addColumn<QByteArray>("nom");
-        QTest::addColumn<Echec>("raison");
+        QTest::addColumn<Echec>("raison"); // why a drop cannot read it
         QTest::addColumn<int>("entrees");
-        for (const CheminHostile &h : chemins_)
-            QTest::newRow(h.ligne) << h.nom << h.raison << h.entrees;
+        QTest::addColumn<QString>("refus");
+        QTest::addColumn<QString>("version"); // the label's value once loaded
+    }
+    // Every path, and two more: a file of 0 bytes, which a drop loads as an
+    // empty collection and the open command does not load; a collection
+    // that says it holds 0 bytes, served through /proc. `refus`: why the
+    // open command does not load it (empty: it loads). With `dialogue`, the
+    // rows that the dialog can name: a QString holds no name that is not
+    // UTF-8.
+    void Table(std::optional<bool> dialogue = std::nullopt)
+    {
+        const auto ligne = [&](const char *nom) -> QTestData & {
+            if (!dialogue)
+                return QTest::newRow(nom);
+            return QTest::addRow("%s, %s", *dialogue ? "dialog" : "command line", nom) << *dialogue;
+        };
+        for (const CheminHostile &h : chemins_) {
+            if (dialogue.value_or(false) && h.nom.startsWith("brut/"))
+                continue;
+            const QString version = h.nom.startsWith("creux") ? S(u"0") : S(u"7 (19/04/2001)");
+            ligne(h.ligne) << h.nom << h.raison << h.entrees
+                           << (h.raison == Echec::Aucun ? QString() : TexteEchec(h.raison))
+                           << version;
+        }
+        ligne("0 bytes") << QByteArray("vide.wzk") << Echec::Aucun << 0 << S(u"fichier vide")
+                         << S(u"0");
+        if (!servi_->Nom().isEmpty())
+            ligne("size 0, served by /proc") << QByteArray("servie.wzk") << Echec::Aucun << 2
+                                             << QString() << S(u"7 (19/04/2001)");
     }
     QByteArray Local(const QByteArray &nom) const
     {
@@ -264,6 +331,7 @@ private:
 
     QTemporaryDir dossier_;
     QList<CheminHostile> chemins_;
+    std::unique_ptr<ServiParProc> servi_;
     Chien chien_;
 };
 

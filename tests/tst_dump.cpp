@@ -1,12 +1,17 @@
 // tirlou-dump, run as a separate program on collection files written here.
 #include <QByteArrayList>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "export/sortieutf8.h"
 #include "model/collection.h"
+#include "model/cp1252.h"
 #include "sheet/fiche.h"
 #include "writer/ecriture.h"
 
@@ -115,10 +120,16 @@ private slots:
     void fichierAbsent();
     void mauvaisArguments_data();
     void mauvaisArguments();
+    void aide_data();
+    void aide();
+    void parSonNom_data();
+    void parSonNom();
+    void finDesOptions();
     void fichierTronque_data();
     void fichierTronque();
     void donneeIllisible();
     void exemple();
+    void exportControles();
 
 private:
     QString Chemin(const QString &nom) const { return dossier_.filePath(nom); }
@@ -261,35 +272,176 @@ void TestDump::fichierAbsent()
 void TestDump::mauvaisArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message"); // what standard error's first line says
     const QString f = collection_;
     const QString sheet = QStringLiteral("--sheet");
     const QString search = QStringLiteral("--search");
-    QTest::newRow("no argument") << QStringList{};
-    QTest::newRow("option without file") << QStringList{sheet, QStringLiteral("0")};
-    QTest::newRow("sheet N = number of entries") << QStringList{f, sheet, QStringLiteral("5")};
-    QTest::newRow("sheet N far out") << QStringList{f, sheet, QStringLiteral("32767")};
-    QTest::newRow("sheet N = -1") << QStringList{f, sheet, QStringLiteral("-1")};
-    QTest::newRow("sheet N not a number") << QStringList{f, sheet, QStringLiteral("abc")};
-    QTest::newRow("sheet N not an integer") << QStringList{f, sheet, QStringLiteral("1.5")};
-    QTest::newRow("sheet without N") << QStringList{f, sheet};
+    const QString view = QStringLiteral("--view");
+    const QString exp = QStringLiteral("--export");
+    const auto a = [](const char16_t *s) { return QString::fromUtf16(s); };
+    QTest::newRow("no argument") << QStringList{} << a(u"FICHIER manque");
+    QTest::newRow("option without file") << QStringList{sheet, a(u"0")} << a(u"FICHIER manque");
+    QTest::newRow("sheet N = number of entries")
+        << QStringList{f, sheet, a(u"5")} << a(u"N hors des entrées de la collection");
+    QTest::newRow("sheet N far out")
+        << QStringList{f, sheet, a(u"32767")} << a(u"N hors des entrées de la collection");
+    QTest::newRow("sheet N = -1") << QStringList{f, sheet, a(u"-1")}
+                                  << a(u"N hors des entrées de la collection");
+    QTest::newRow("sheet N not a number")
+        << QStringList{f, sheet, a(u"abc")} << a(u"N doit être un nombre entier");
+    QTest::newRow("sheet N not an integer")
+        << QStringList{f, sheet, a(u"1.5")} << a(u"N doit être un nombre entier");
+    QTest::newRow("sheet without N")
+        << QStringList{f, sheet} << a(u"valeur manquante après « --sheet »");
     QTest::newRow("sheet with two numbers")
-        << QStringList{f, sheet, QStringLiteral("0"), QStringLiteral("1")};
-    QTest::newRow("mode 7") << QStringList{f, search, QStringLiteral("7"), QStringLiteral("a")};
-    QTest::newRow("mode -1") << QStringList{f, search, QStringLiteral("-1"), QStringLiteral("a")};
-    QTest::newRow("mode not a number")
-        << QStringList{f, search, QStringLiteral("x"), QStringLiteral("a")};
-    QTest::newRow("search without text") << QStringList{f, search, QStringLiteral("1")};
-    QTest::newRow("unknown option") << QStringList{f, QStringLiteral("--foo")};
+        << QStringList{f, sheet, a(u"0"), a(u"1")} << a(u"argument en trop « 1 »");
+    QTest::newRow("mode 7") << QStringList{f, search, a(u"7"), a(u"a")}
+                            << a(u"MODE doit être entre 0 et 6");
+    QTest::newRow("mode -1") << QStringList{f, search, a(u"-1"), a(u"a")}
+                             << a(u"MODE doit être entre 0 et 6");
+    QTest::newRow("mode by an unknown name")
+        << QStringList{f, search, a(u"chanteur"), a(u"a")} << a(u"MODE inconnu « chanteur »");
+    QTest::newRow("search without text") << QStringList{f, search, a(u"1")} << a(u"TEXTE manque");
+    QTest::newRow("search for nothing")
+        << QStringList{f, search, a(u"1"), QString()} << a(u"le texte cherché est vide");
+    QTest::newRow("unknown option")
+        << QStringList{f, a(u"--foo")} << a(u"option inconnue « --foo »");
+    QTest::newRow("a word with a dash is an option")
+        << QStringList{a(u"-x")} << a(u"option inconnue « -x »");
+    QTest::newRow("view 4") << QStringList{f, view, a(u"4")} << a(u"VUE doit être entre 0 et 3");
+    QTest::newRow("view by an unknown name")
+        << QStringList{f, view, a(u"couleur")} << a(u"VUE inconnue « couleur »");
+    QTest::newRow("two actions") << QStringList{f, a(u"--news"), view, a(u"1")}
+                                 << a(u"une seule action à la fois");
+    QTest::newRow("the same action twice")
+        << QStringList{f, sheet, a(u"0"), sheet, a(u"1")} << a(u"une seule action à la fois");
+    QTest::newRow("second sort without a view")
+        << QStringList{f, a(u"--second-sort")} << a(u"--second-sort ne va qu'avec --view");
+    QTest::newRow("a second file") << QStringList{f, f} << a(u"argument en trop « ") + f + a(u" »");
+    QTest::newRow("format unknown")
+        << QStringList{f, exp, a(u"xml")} << a(u"format inconnu « xml » : json, csv ou sqlite");
+    QTest::newRow("database without its name")
+        << QStringList{f, exp, a(u"sqlite")} << a(u"BASE manque");
+    QTest::newRow("JSON with a name")
+        << QStringList{f, exp, a(u"json"), a(u"x.json")} << a(u"argument en trop « x.json »");
+    QTest::newRow("a value given to a flag")
+        << QStringList{f, a(u"--news=1")} << a(u"valeur inattendue après « --news »");
 }
 
+// Errors on standard error, one line naming what is wrong, then the usage.
 void TestDump::mauvaisArguments()
 {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
     const Sortie s = Lancer(arguments);
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 2);
     QCOMPARE(s.out, QByteArray());
-    QVERIFY(s.err.contains("usage"));
+    QCOMPARE(QString::fromUtf8(s.err.left(s.err.indexOf('\n'))),
+             QStringLiteral("tirlou-dump: ") + message);
+    QVERIFY(s.err.contains("\n\nUsage : tirlou-dump "));
+}
+
+void TestDump::aide_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("debut");
+    const QByteArray usage = "Usage : tirlou-dump ";
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << usage;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << usage;
+    QTest::newRow("-help") << QStringList{QStringLiteral("-help")} << usage;
+    QTest::newRow("after a file") << QStringList{collection_, QStringLiteral("--help")} << usage;
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")}
+                               << QByteArray("tirlou-dump 0.0.2\n");
+    QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << QByteArray("tirlou-dump 0.0.2\n");
+}
+
+// Help and version on standard output, status 0, nothing read.
+void TestDump::aide()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, debut);
+    const Sortie s = Lancer(arguments);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    QVERIFY(s.out.startsWith(debut));
+    if (!debut.startsWith("Usage")) {
+        QCOMPARE(s.out, debut);
+        return;
+    }
+    // Every mode and view by its name and number, in French.
+    for (const char *nom : {"0 fichier", "1 titre", "2 paroles", "3 interprete", "4 auteur",
+                            "5 compositeur", "6 editeur", "0 alphabetique", "1 genre", "2 annee",
+                            "3 chaine", "--export sqlite BASE", "--second-sort"})
+        QVERIFY2(s.out.contains(nom), nom);
+    QVERIFY(s.out.contains(QStringLiteral(u"l'entrée N").toUtf8()));
+}
+
+void TestDump::parSonNom_data()
+{
+    // FICHIER stands for the sample collection, where every field has hits.
+    QTest::addColumn<QStringList>("nom");
+    QTest::addColumn<QStringList>("numero");
+    const QString fichier = QStringLiteral("FICHIER");
+    const QString search = QStringLiteral("--search"), view = QStringLiteral("--view");
+    const QString tri = QStringLiteral("--second-sort");
+    const char *const modes[] = {"fichier", "titre",       "paroles", "interprete",
+                                 "auteur",  "compositeur", "editeur"};
+    for (int m = 0; m < 7; ++m)
+        QTest::addRow("search %s", modes[m])
+            << QStringList{search, QString::fromLatin1(modes[m]), fichier, QStringLiteral("_")}
+            << QStringList{fichier, search, QString::number(m), QStringLiteral("_")};
+    QTest::newRow("search, accent and capitals")
+        << QStringList{fichier, search, QStringLiteral(u"Interprète"), QStringLiteral("e")}
+        << QStringList{fichier, search, QStringLiteral("3"), QStringLiteral("e")};
+    QTest::newRow("search Éditeur")
+        << QStringList{fichier, search, QStringLiteral(u"Éditeur"), QStringLiteral("t")}
+        << QStringList{fichier, search, QStringLiteral("6"), QStringLiteral("t")};
+    const char *const vues[] = {"alphabetique", "genre", "annee", "chaine"};
+    for (int v = 0; v < 4; ++v) {
+        QTest::addRow("view %s", vues[v])
+            << QStringList{view, QString::fromLatin1(vues[v]), fichier}
+            << QStringList{fichier, view, QString::number(v)};
+        QTest::addRow("view %s, second sort", vues[v])
+            << QStringList{tri, fichier, view, QString::fromLatin1(vues[v])}
+            << QStringList{fichier, view, QString::number(v), tri};
+    }
+    QTest::newRow("view Année") << QStringList{fichier, view, QStringLiteral(u"Année")}
+                                << QStringList{fichier, view, QStringLiteral("2")};
+    QTest::newRow("view CHAÎNE") << QStringList{fichier, view, QStringLiteral(u"CHAÎNE")}
+                                 << QStringList{fichier, view, QStringLiteral("3")};
+}
+
+// A mode or a view named does what its number does, the options in any
+// order around the file.
+void TestDump::parSonNom()
+{
+    QFETCH(QStringList, nom);
+    QFETCH(QStringList, numero);
+    const QString exemple = QStringLiteral(TIRLOU_EXEMPLE);
+    QVERIFY(QFileInfo(exemple).size() > 0);
+    nom.replaceInStrings(QStringLiteral("FICHIER"), exemple);
+    numero.replaceInStrings(QStringLiteral("FICHIER"), exemple);
+    const Sortie parNom = Lancer(nom);
+    const Sortie parNumero = Lancer(numero);
+    QCOMPARE(parNom.code, 0);
+    QCOMPARE(parNumero.code, 0);
+    QCOMPARE(parNom.err, QByteArray());
+    QVERIFY(!parNumero.out.isEmpty());
+    QCOMPARE(parNom.out, parNumero.out);
+}
+
+// "--" ends the options: a file whose name begins with a dash.
+void TestDump::finDesOptions()
+{
+    const QString tiret = Chemin(QStringLiteral("-x.wzk"));
+    QVERIFY(QFile::copy(collection_, tiret));
+    QProcess p;
+    p.setWorkingDirectory(dossier_.path());
+    p.start(QStringLiteral(TIRLOU_DUMP), {QStringLiteral("--"), QStringLiteral("-x.wzk")});
+    p.waitForFinished(-1);
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.readAllStandardOutput(), Lancer({collection_}).out);
 }
 
 // A file that ends before the records its header announces: read anyway, the
@@ -369,6 +521,74 @@ void TestDump::exemple()
     QVERIFY(lignes[0].startsWith("Version : "));
     QVERIFY(lignes[1].startsWith("Total : "));
     QCOMPARE(lignes.size() - 2, lignes[1].mid(8).toInt());
+}
+
+// An entry whose every text is 65,535 bytes of \x01, six bytes each in the
+// JSON ("\u0001"), the first of them starting just below the point where
+// the output is handed on, when the buffer has least room left: a writer
+// that reserved less than the longest escape per byte would run past the
+// buffer's end there, and the program would crash or damage the texts. Run
+// as a program of its own, a crash is only a crash.
+void TestDump::exportControles()
+{
+    const QByteArray controles(65535, '\x01');
+    Generique g;
+    for (TexteEmprunte *t : {&g.NomFichier,        &g.Divers1,
+                             &g.Intitule,          &g.Paroles,
+                             &g.Complement,        &g.Credits.NomOriginal,
+                             &g.Credits.Origine,   &g.Auteurs.Interpretes,
+                             &g.Auteurs.Parolier,  &g.Auteurs.Compositeur,
+                             &g.Auteurs.Editeur,   &g.Volume.Divers3,
+                             &g.Divers5,           &g.Divers7,
+                             &g.Annexes[0].Texte1, &g.Annexes[0].Texte2,
+                             &g.Annexes[0].Texte3, &g.Annexes[1].Texte1,
+                             &g.Annexes[1].Texte2, &g.Annexes[1].Texte3})
+        *t = controles;
+    g.DateFiche.Type = VarTexte;
+    g.DateFiche.Texte = controles;
+    g.Credits.AutresChaines = QByteArray(1, char(255));
+
+    // The titles come first and are handed on with the first entry: their
+    // length puts the entry's key where it should start. Where a one-byte
+    // key starts tells what is missing; the header's figures may still move
+    // it a few bytes.
+    constexpr int kTitres = 17;
+    const QString chemin = Chemin(QStringLiteral("controles.wzk"));
+    const auto exporter = [&](qsizetype remplissage, const Generique &e) {
+        QVector<Titre> titres(kTitres);
+        for (int i = 0; i < kTitres; ++i)
+            titres[i].Nom = QByteArray(remplissage / kTitres + (i < remplissage % kTitres), 'a');
+        if (!EcrireSurDisque(chemin, Fichier(3, {}, titres, {e})))
+            return Sortie();
+        return Lancer({chemin, QStringLiteral("--export"), QStringLiteral("json")});
+    };
+    Generique sonde;
+    sonde.NomFichier = "\x01";
+    sonde.Credits.AutresChaines = QByteArray(1, char(255));
+    constexpr qsizetype kDebut = SortieUtf8::kBloc - 64;
+    qsizetype remplissage = 0;
+    for (int essai = 0; essai < 2; ++essai) {
+        const Sortie s = exporter(remplissage, sonde);
+        QCOMPARE(s.code, 0);
+        remplissage += kDebut - s.out.indexOf("\\u0001");
+    }
+    QVERIFY(remplissage > 0 && remplissage <= kTitres * 65535);
+
+    const Sortie s = exporter(remplissage, g);
+    QCOMPARE(s.fin, QProcess::NormalExit);
+    QCOMPARE(s.code, 0);
+    QCOMPARE(s.err, QByteArray());
+    const qsizetype debut = s.out.indexOf("\\u0001");
+    QVERIFY2(debut > kDebut - 64 && debut < SortieUtf8::kBloc, qPrintable(QString::number(debut)));
+    QJsonParseError erreur;
+    const QJsonObject e = QJsonDocument::fromJson(s.out, &erreur)[u"generiques"][0].toObject();
+    QCOMPARE(erreur.error, QJsonParseError::NoError);
+    const QString attendu = Decoder1252(controles);
+    for (const char16_t *cle : {u"NomFichier", u"Intitule", u"Paroles", u"Complement", u"Divers7"})
+        QVERIFY2(e[cle].toString() == attendu, qPrintable(QString::fromUtf16(cle)));
+    QCOMPARE(e[u"DateFiche"][u"valeur"].toString(), attendu);
+    QCOMPARE(e[u"Auteurs"][u"Editeur"].toString(), attendu);
+    QCOMPARE(e[u"Annexes"][1][u"Texte3"].toString(), attendu);
 }
 
 QTEST_GUILESS_MAIN(TestDump)

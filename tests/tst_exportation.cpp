@@ -1,7 +1,8 @@
 // The exports of a collection: lyrics' line ends there and back, the JSON
-// read back into records and written out again byte for byte, the CSV of a
-// small collection written out in full by hand, and the names and the year
-// that the exports share with the sheet and the views.
+// read back into records and written out again byte for byte, the sheet's
+// date in the three exports, and the names, the year, the title and the
+// volume that the three exports share with the sheet and the views. The
+// CSV's own cells are in tst_csv, the database's in tst_basesqlite.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include "sheet/fiche.h"
 #include "tree/arbre.h"
 #include "tree/vues.h"
+#include "tests/fixture/exports.h"
 #include "writer/ecriture.h"
 #include "tests/fixture/textes.h"
 
@@ -116,74 +118,6 @@ QList<QByteArray> Textes(const Generique &g)
             g.DateFiche.Texte,   g.Credits.AutresChaines};
 }
 
-QJsonObject Json(const Collection &c, const RapportLecture &r)
-{
-    QJsonParseError erreur;
-    const QJsonDocument d = QJsonDocument::fromJson(ExporterJson(c, r), &erreur);
-    if (erreur.error != QJsonParseError::NoError)
-        qWarning("JSON: %s", qPrintable(erreur.errorString()));
-    return d.object();
-}
-
-// One entry under the title "Galopin", read back from its file as a
-// collection is.
-Collection UneEntree(const Generique &g)
-{
-    Collection c;
-    if (LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {g}),
-                       SansProgression())
-            .Cause
-        != Arret::Aucun)
-        qWarning("the entry does not read back");
-    return c;
-}
-
-// The cells of a CSV document row by row, each as written, quotes kept.
-QList<QStringList> CellulesCsv(const QString &csv)
-{
-    QList<QStringList> rangs(1, QStringList(QString()));
-    bool cite = false;
-    for (qsizetype i = 0; i < csv.size(); ++i) {
-        const QChar ch = csv[i];
-        if (ch == u'"')
-            cite = !cite;
-        if (!cite && ch == u',') {
-            rangs.last().append(QString());
-        } else if (!cite && ch == u'\r' && csv.mid(i, 2) == u"\r\n") {
-            rangs.append(QStringList(QString()));
-            ++i;
-        } else {
-            rangs.last().last() += ch;
-        }
-    }
-    if (rangs.last() == QStringList(QString()))
-        rangs.removeLast();
-    return rangs;
-}
-
-// A cell's text: its quotes taken off, its doubled quotes single again.
-QString TexteCellule(QString cellule)
-{
-    if (cellule.startsWith(u'"') && cellule.endsWith(u'"') && cellule.size() >= 2)
-        cellule = cellule.mid(1, cellule.size() - 2)
-                      .replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return cellule;
-}
-
-// The cells of the collection's first entry by column, as written.
-QMap<QString, QString> LigneCsv(const Collection &c)
-{
-    const QList<QStringList> rangs = CellulesCsv(QString::fromUtf8(ExporterCsv(c)));
-    QMap<QString, QString> ligne;
-    if (rangs.size() < 2 || rangs[0].size() != rangs[1].size()) {
-        qWarning("no CSV row of the header's width");
-        return ligne;
-    }
-    for (qsizetype i = 0; i < rangs[0].size(); ++i)
-        ligne[rangs[0][i]] = rangs[1][i];
-    return ligne;
-}
-
 // The parent's text of an entry's node in a view, or nothing without a node.
 QString GroupeDe(const Collection &c, int vue, const QString &cle)
 {
@@ -204,13 +138,19 @@ private slots:
     void allerRetour_data();
     void allerRetour();
     void toutOctet();
-    void csvComplet();
+    void exempleCrlf();
+    void date_data();
+    void date();
     void annee_data();
     void annee();
     void autresChaines_data();
     void autresChaines();
     void typeEmission_data();
     void typeEmission();
+    void volume_data();
+    void volume();
+    void titre_data();
+    void titre();
 };
 
 void TestExportation::paroles_data()
@@ -228,6 +168,20 @@ void TestExportation::paroles_data()
     QTest::newRow("CR at the end") << QByteArray("a\r\nb\r") << S(u"a\r\nb\r") << false;
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << S(u"a\r\r\nb") << false;
     QTest::newRow("accents") << QByteArray("\xC9t\xE9\r\n\x9C") << S(u"Été\nœ") << true;
+    // Counted eight bytes at a time: a pair across two words, a CR ending a
+    // word before a byte that is no LF.
+    QTest::newRow("CR LF across bytes 7 and 8")
+        << QByteArray("couplet\r\nrefrain") << S(u"couplet\nrefrain") << true;
+    QTest::newRow("CR at byte 7, LF at byte 9")
+        << QByteArray("couplet\rx\nrefrain") << S(u"couplet\rx\nrefrain") << false;
+    for (int p = 0; p < 23; ++p) {
+        QByteArray octets(24, 'a');
+        octets[p] = '\r';
+        octets[p + 1] = '\n';
+        QString texte(23, u'a');
+        texte[p] = u'\n';
+        QTest::addRow("24 bytes, CR LF at byte %d", p) << octets << texte << true;
+    }
 }
 
 void TestExportation::paroles()
@@ -334,50 +288,6 @@ void TestExportation::toutOctet()
     QCOMPARE(j[u"generiques"][0][u"ParolesCrlf"].toBool(), false);
 }
 
-// Two entries written out in full: quotes doubled, fields with a comma, a
-// quote or a line end quoted, names beside numbers, CR LF between lines.
-void TestExportation::csvComplet()
-{
-    Generique a;
-    a.NomFichier = "abc";
-    a.DateFiche = Variant::Date(36526.5);
-    a.Lettre = 0;
-    a.Genre = 2;
-    a.Etat = 1;
-    a.IndexTitre = 1;
-    a.Intitule = Cp(u"Le \"Grand\" Été, enfin");
-    a.Paroles = "un\r\ndeux";
-    a.AvecCredits = 1;
-    a.Credits.TypeEmission = 0;
-    a.Credits.Annee = 26;
-    a.Credits.NumChaine = 1;
-    a.Credits.AutresChaines = QByteArray("\x02\x05", 2);
-    a.AvecGenerique = 1;
-    a.Auteurs.Interpretes = "Odeline\r\net Firmulin";
-    a.DansCollection = 1;
-    Generique b;
-    b.NomFichier = "b";
-    b.Genre = 200;
-    b.Paroles = "x\ny";
-    b.Credits.AutresChaines = QByteArray(1, char(255));
-    Collection c;
-    QVERIFY(LireCollection(c, Fichier(3, Variant::Date(37000), {{Cp(u"Galopin"), {}}}, {a, b}),
-                           SansProgression())
-                .Cause
-            == Arret::Aucun);
-    const QString attendu = S(
-        u"index,NomFichier,DateFiche,Lettre,Genre,GenreTexte,Etat,EtatTexte,IndexTitre,Titre,"
-        u"Intitule,Paroles,ParolesCrlf,Complement,AvecCredits,TypeEmission,TypeEmissionTexte,"
-        u"NomOriginal,Jour,Mois,Annee,AnneeDiffusion,NumChaine,Chaine,AutresChaines,"
-        u"AutresChainesTextes,Origine,NbEpisodes,Duree,AvecGenerique,Interpretes,Parolier,"
-        u"Compositeur,Editeur,DansCollection,Volume\r\n"
-        u"0,abc,2000-01-01T12:00:00,A,2,France,1,Nouveauté,1,Galopin,"
-        u"\"Le \"\"Grand\"\" Été, enfin\",\"un\ndeux\",1,,1,0,Dessin Animé,"
-        u",0,0,26,1985,1,TF1,2 5,\"FR3, M6\",,0,0,1,\"Odeline\r\net Firmulin\",,,,1,1\r\n"
-        u"1,b,,A,200,,0,,0,,,\"x\ny\",0,,0,0,Dessin Animé,,0,0,0,,0,???,255,,,0,0,0,,,,,0,1\r\n");
-    QCOMPARE(QString::fromUtf8(ExporterCsv(c)), attendu);
-}
-
 void TestExportation::annee_data()
 {
     QTest::addColumn<int>("annee");
@@ -394,16 +304,14 @@ void TestExportation::annee_data()
 }
 
 // The year of the first broadcast is the same on the sheet, in the year view
-// and in both exports, and so is its absence.
+// and in the three exports, and so is its absence.
 void TestExportation::annee()
 {
     QFETCH(int, annee);
     QFETCH(QString, diffusion);
-    Generique g;
-    g.NomFichier = "cle";
+    Generique g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.Annee = qint16(annee);
-    g.Credits.AutresChaines = QByteArray(1, char(255));
     const Collection c = UneEntree(g);
 
     const QString fiche = FicheTexte(c, 0);
@@ -417,6 +325,7 @@ void TestExportation::annee()
     QCOMPARE(json,
              diffusion.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(diffusion.toInt()));
     QCOMPARE(LigneCsv(c)[S(u"AnneeDiffusion")], diffusion);
+    QCOMPARE(LigneBase(c)[S(u"AnneeDiffusion")], diffusion);
 }
 
 void TestExportation::autresChaines_data()
@@ -435,13 +344,13 @@ void TestExportation::autresChaines_data()
     QTest::newRow("two 255s") << QByteArray("\xff\xff") << QStringList();
 }
 
-// The further channels: the sheet's line and both exports name the same.
+// The further channels: the sheet's line and the three exports name the
+// same.
 void TestExportation::autresChaines()
 {
     QFETCH(QByteArray, autres);
     QFETCH(QStringList, noms);
-    Generique g;
-    g.NomFichier = "cle";
+    Generique g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.NumChaine = 1;
     g.Credits.AutresChaines = autres;
@@ -457,6 +366,7 @@ void TestExportation::autresChaines()
         json << v.toString();
     QCOMPARE(json, noms);
     QCOMPARE(TexteCellule(LigneCsv(c)[S(u"AutresChainesTextes")]), noms.join(S(u", ")));
+    QCOMPARE(LigneBase(c)[S(u"AutresChainesTextes")], noms.join(S(u", ")));
 }
 
 void TestExportation::typeEmission_data()
@@ -472,16 +382,14 @@ void TestExportation::typeEmission_data()
 }
 
 // The kind of show: the sheet's sub-heading, underlined to its width, and the
-// name both exports give.
+// name the three exports give.
 void TestExportation::typeEmission()
 {
     QFETCH(int, type);
     QFETCH(QString, nom);
-    Generique g;
-    g.NomFichier = "cle";
+    Generique g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.TypeEmission = quint8(type);
-    g.Credits.AutresChaines = QByteArray(1, char(255));
     const Collection c = UneEntree(g);
 
     const QString fiche = FicheTexte(c, 0);
@@ -496,6 +404,164 @@ void TestExportation::typeEmission()
     const QJsonValue json = Json(c, {})[u"generiques"][0][u"Credits"][u"TypeEmission"][u"texte"];
     QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
     QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
+    QCOMPARE(LigneBase(c)[S(u"TypeEmissionTexte")], nom);
+}
+
+// The sample's lyrics all end their lines with CR LF: every entry says so.
+void TestExportation::exempleCrlf()
+{
+    Collection c;
+    QCOMPARE(ChargerFichier(c, QStringLiteral(TIRLOU_EXEMPLE), SansProgression()).Cause,
+             Arret::Aucun);
+    QVERIFY(c.Generiques.Stockes() > 0);
+    const QJsonArray generiques = Json(c, {})[u"generiques"].toArray();
+    QCOMPARE(generiques.size(), c.Generiques.Stockes());
+    for (qsizetype i = 0; i < generiques.size(); ++i)
+        QVERIFY2(generiques[i][u"ParolesCrlf"].toBool(), qPrintable(QString::number(i)));
+    const QList<QStringList> csv = CellulesCsv(QString::fromUtf8(ExporterCsv(c)));
+    const qsizetype colonne = csv.value(0).indexOf(S(u"ParolesCrlf"));
+    QVERIFY(colonne >= 0);
+    QCOMPARE(csv.size(), c.Generiques.Stockes() + 1);
+    for (qsizetype i = 1; i < csv.size(); ++i)
+        QVERIFY2(csv[i].value(colonne) == u"1", qPrintable(QString::number(i - 1)));
+}
+
+void TestExportation::date_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("jours");
+    QTest::addColumn<QJsonValue>("json");
+    QTest::addColumn<QString>("csv");
+
+    const auto date = [](const char *nom, double jours, const char16_t *iso) {
+        QTest::newRow(nom) << int(VarDate) << jours << QJsonValue(S(iso)) << S(iso);
+    };
+    date("day 0", 0, u"1899-12-30");
+    date("noon", 36526.5, u"2000-01-01T12:00:00");
+    date("one millisecond", 36526 + 1 / 86400000.0, u"2000-01-01T00:00:00.001");
+    date("0.99999999 day", 36526.99999999, u"2000-01-01T23:59:59.999");
+    // Rounded to the millisecond, these are midnight: they stay in their day.
+    date("0.4 ms before midnight", 36526.9999999954, u"2000-01-01T23:59:59.999");
+    date("0.1 ms before midnight", 36526 + (86400000 - 0.1) / 86400000.0,
+         u"2000-01-01T23:59:59.999");
+    date("before day 0: the fraction is the time", -1.5, u"1899-12-29T12:00:00");
+    date("before day 0, 0.4 ms before midnight", -0.9999999954, u"1899-12-30T23:59:59.999");
+    date("31 December 9999", 2958465.25, u"9999-12-31T06:00:00");
+    date("1 January 100", -657434, u"0100-01-01");
+    QTest::newRow("past the year 9999: the day count")
+        << int(VarDate) << 2958466.0 << QJsonValue(2958466) << S(u"2958466");
+    QTest::newRow("before the year 100")
+        << int(VarDate) << -657435.5 << QJsonValue(-657435.5) << S(u"-657435.5");
+    QTest::newRow("infinite") << int(VarDate) << qInf() << QJsonValue(QJsonValue::Null)
+                              << QString();
+    QTest::newRow("undefined") << int(VarDate) << qQNaN() << QJsonValue(QJsonValue::Null)
+                               << QString();
+    QTest::newRow("empty") << int(VarVide) << 0.0 << QJsonValue(QJsonValue::Null) << QString();
+    QTest::newRow("null") << int(VarNull) << 0.0 << QJsonValue(QJsonValue::Null) << QString();
+    QTest::newRow("16-bit integer") << int(VarEntier16) << -5.0 << QJsonValue(-5) << S(u"-5");
+    QTest::newRow("real") << int(VarReel64) << 0.25 << QJsonValue(0.25) << S(u"0.25");
+}
+
+// The sheet's date as the three exports write it; the database keeps a
+// number a number.
+void TestExportation::date()
+{
+    QFETCH(int, type);
+    QFETCH(double, jours);
+    QFETCH(QJsonValue, json);
+    QFETCH(QString, csv);
+    Generique g = EntreeVide();
+    g.DateFiche.Type = quint16(type);
+    g.DateFiche.Nombre = jours;
+    const Collection c = UneEntree(g);
+    QCOMPARE(Json(c, {})[u"generiques"][0][u"DateFiche"][u"valeur"], json);
+    QCOMPARE(LigneCsv(c)[S(u"DateFiche")], csv);
+    const QString base = LigneBase(c)[S(u"DateFiche")];
+    if (json.isDouble())
+        QCOMPARE(base.toDouble(), json.toDouble());
+    else
+        QCOMPARE(base, json.toString());
+    QCOMPARE(base.isNull(), json.isNull());
+}
+
+void TestExportation::volume_data()
+{
+    QTest::addColumn<int>("dansCollection");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<QString>("volume"); // empty: in no volume
+
+    QTest::newRow("volume 1") << 1 << 0 << S(u"1");
+    QTest::newRow("volume 12") << 1 << 11 << S(u"12");
+    QTest::newRow("any other than 0 is in") << 7 << 2 << S(u"3");
+    QTest::newRow("in no volume") << 0 << 0 << QString();
+    QTest::newRow("in no volume, a number all the same") << 0 << 5 << QString();
+    QTest::newRow("the last byte") << 1 << 255 << S(u"256");
+}
+
+// The volume: the sheet's last line and the three exports give the same
+// number, from 1, and no number for an entry in no volume.
+void TestExportation::volume()
+{
+    QFETCH(int, dansCollection);
+    QFETCH(int, numero);
+    QFETCH(QString, volume);
+    Generique g = EntreeVide();
+    g.DansCollection = quint8(dansCollection);
+    g.Volume.Numero = quint8(numero);
+    const Collection c = UneEntree(g);
+
+    const QString fiche = FicheTexte(c, 0);
+    if (volume.isEmpty())
+        QVERIFY(!fiche.contains(S(u"Collection vol.")));
+    else
+        QVERIFY(fiche.endsWith(S(u"Collection vol.") + volume + S(u"\r\n")));
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Volume"];
+    QCOMPARE(json[u"volume"],
+             volume.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(volume.toInt()));
+    QCOMPARE(json[u"Numero"].toInt(), numero);
+    QCOMPARE(LigneCsv(c)[S(u"Volume")], volume);
+    QCOMPARE(LigneBase(c)[S(u"Volume")], volume);
+}
+
+void TestExportation::titre_data()
+{
+    QTest::addColumn<int>("indexTitre");
+    QTest::addColumn<QString>("index"); // empty: no title
+    QTest::addColumn<QString>("titre");
+
+    QTest::newRow("no title") << 0 << QString() << QString();
+    QTest::newRow("the first title") << 1 << S(u"0") << S(u"Galopin");
+    QTest::newRow("past the titles") << 2 << S(u"1") << QString();
+}
+
+// The show title an entry belongs to, by the same index from 0 in the three
+// exports, as the titles count; the view files it under that title.
+void TestExportation::titre()
+{
+    QFETCH(int, indexTitre);
+    QFETCH(QString, index);
+    QFETCH(QString, titre);
+    Generique g = EntreeVide();
+    g.Lettre = 3;
+    g.IndexTitre = quint8(indexTitre);
+    const Collection c = UneEntree(g);
+
+    const QString groupe = GroupeDe(c, VueAlphabetique, S(u"cle"));
+    QCOMPARE(groupe, indexTitre == 0 ? S(u"D") : titre);
+    const QJsonObject j = Json(c, {});
+    const QJsonValue json = j[u"generiques"][0][u"IndexTitre"];
+    QCOMPARE(json[u"numero"].toInt(), indexTitre);
+    QCOMPARE(json[u"index"],
+             index.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(index.toInt()));
+    QCOMPARE(json[u"texte"], titre.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(titre));
+    if (!titre.isEmpty())
+        QCOMPARE(j[u"titres"][index.toInt()][u"Nom"].toString(), titre);
+    const QMap<QString, QString> csv = LigneCsv(c);
+    QCOMPARE(csv[S(u"IndexTitre")], index);
+    QCOMPARE(csv[S(u"Titre")], titre);
+    const QMap<QString, QString> base = LigneBase(c);
+    QCOMPARE(base[S(u"IndexTitre")], index);
+    QCOMPARE(base[S(u"Titre")], titre);
 }
 
 QTEST_APPLESS_MAIN(TestExportation)

@@ -3,7 +3,8 @@
 // (status 2), "--" ending the options, a FILE the drop would refuse left
 // unloaded with one line saying why, no display told in one French line
 // (status 1, not Qt's abort), and files of every kind named on it, which
-// leave the window up.
+// leave the window up, a file it does not load told in one line, a name
+// that looks like markup said as it stands and opening nothing.
 #include <map>
 #include <memory>
 #include <string>
@@ -12,14 +13,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "tests/chemins_hostiles.h"
+#include "tests/noms_balises.h"
 
 using namespace tirlou;
 using namespace tirlou::essai;
+
+Q_DECLARE_METATYPE(tirlou::Echec)
 
 namespace {
 
@@ -136,6 +141,34 @@ bool AttendreLeRepos(const QList<qint64> &pids, int attente)
     }
 }
 
+// Resident memory of process `pid`, in bytes; 0 once it has ended.
+qint64 Memoire(qint64 pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// Reads what `p` writes on standard error until a line of its own comes
+// (one that starts with "tirlou : "), it ends, `attente` ms pass or its
+// memory runs past 1 GiB; that line, or nothing.
+QString LigneDErreur(QProcess &p, QString &erreur, int attente)
+{
+    const QDeadlineTimer limite(attente);
+    p.setReadChannel(QProcess::StandardError);
+    for (;;) {
+        erreur += QString::fromUtf8(p.readAllStandardError());
+        for (const QString &l : erreur.split(u'\n'))
+            if (l.startsWith(QLatin1String("tirlou : ")) && erreur.contains(l + u'\n'))
+                return l;
+        if (p.state() == QProcess::NotRunning || limite.hasExpired()
+            || Memoire(p.processId()) > (qint64(1) << 30))
+            return QString();
+        p.waitForReadyRead(50);
+    }
+}
+
 // Lines of Qt's offscreen platform that say nothing about us.
 QStringList Lignes(const QString &erreur)
 {
@@ -157,7 +190,16 @@ private slots:
     {
         QVERIFY(dossier_.isValid());
         chemins_ = FaireChemins(dossier_.path());
+        noms_ = FaireNomsBalises(dossier_.path());
         QVERIFY(EcrireSurDisque(dossier_.filePath(QStringLiteral("-x.wzk")), PetiteCollection()));
+        QVERIFY(EcrireSurDisque(dossier_.filePath(QStringLiteral("vide.wzk")), QByteArray()));
+        servi_ = std::make_unique<ServiParProc>(PetiteCollection());
+        if (!servi_->Nom().isEmpty())
+            QVERIFY(
+                ::symlink(
+                    servi_->Nom().constData(),
+                    QFile::encodeName(dossier_.filePath(QStringLiteral("servie.wzk"))).constData())
+                == 0);
         // The windows that must stay up are started together and looked at
         // once they have all loaded (or refused) their file and wait for the
         // user, or have ended.
@@ -268,21 +310,70 @@ private slots:
                     .arg(nom)});
     }
 
-    // Whatever FILE names, the window stays up, with no word on stderr.
+    // Whatever FILE names, the window stays up; a file it does not load is
+    // told in one line, the status line's words.
     void chemins_data()
     {
         QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("ligne");
+        const auto refus = [](const QByteArray &nom, const QString &raison) {
+            return QStringLiteral(u"tirlou : Impossible de lire « %1 » : %2.")
+                .arg(QFileInfo(QFile::decodeName(nom)).fileName(), raison);
+        };
         for (const CheminHostile &h : chemins_)
-            QTest::newRow(h.ligne) << Argument(h);
-        QTest::newRow("-- -x.wzk") << S("-- -x.wzk");
-        QTest::newRow("X.WZK") << S("X.WZK");
+            QTest::newRow(h.ligne)
+                << Argument(h)
+                << (h.raison == Echec::Aucun ? QString() : refus(h.nom, TexteEchec(h.raison)));
+        QTest::newRow("-- -x.wzk") << S("-- -x.wzk") << QString();
+        // Taken as a collection's name (there is none of that name).
+        QTest::newRow("X.WZK") << S("X.WZK") << refus("X.WZK", S("introuvable"));
+        QTest::newRow("0 bytes") << S("vide.wzk") << refus("vide.wzk", S("fichier vide"));
+        if (!servi_->Nom().isEmpty())
+            QTest::newRow("size 0, served by /proc") << S("servie.wzk") << QString();
     }
     void chemins()
     {
         QFETCH(QString, arguments);
+        QFETCH(QString, ligne);
         const Issue i = Arreter(*fenetres_.at(QTest::currentDataTag()), 0);
         QVERIFY2(!i.fini, qPrintable(arguments + u' ' + QString::number(i.code) + u' ' + i.erreur));
-        QCOMPARE(Lignes(i.erreur), QStringList());
+        QCOMPARE(Lignes(i.erreur), ligne.isEmpty() ? QStringList() : QStringList{ligne});
+    }
+
+    // A name that looks like markup, refused: the line says it as it
+    // stands, nothing that it names as a picture is opened (neither the
+    // FIFO, nor the file, nor /dev/zero, read until memory runs out), and
+    // the window stays up and goes idle within 2 s of saying it.
+    void nomsBalises_data()
+    {
+        QTest::addColumn<QByteArray>("nom");
+        QTest::addColumn<Echec>("raison");
+        for (const NomBalise &n : noms_)
+            QTest::newRow(n.ligne) << n.nom << n.raison;
+    }
+    void nomsBalises()
+    {
+        QFETCH(QByteArray, nom);
+        QFETCH(Echec, raison);
+        const QByteArray d = QFile::encodeName(dossier_.path());
+        GuetteurTube tube(d + '/' + kTube);
+        GuetteurFichier lu(d + '/' + kLu);
+        QVERIFY(lu.Pret());
+        // Quoted for the shell: the names hold no quote of this kind.
+        const std::unique_ptr<QProcess> p = Demarrer(u'\'' + QString::fromLatin1(nom) + u'\'',
+                                                     dossier_.path(), true);
+        QVERIFY(p->waitForStarted());
+        QString erreur;
+        const QString ligne = LigneDErreur(*p, erreur, 30000);
+        const bool repos = !ligne.isEmpty() && AttendreLeRepos({p->processId()}, 2000);
+        const bool debout = p->state() == QProcess::Running;
+        const Issue i = Arreter(*p, 0);
+        QVERIFY2(!tube.Ouvert(), "the FIFO was opened");
+        QVERIFY2(!lu.Ouvert(), "the file was opened");
+        QVERIFY2(debout, qPrintable(erreur + i.erreur));
+        QCOMPARE(ligne, QStringLiteral(u"tirlou : Impossible de lire « %1 » : %2.")
+                            .arg(QString::fromLatin1(nom), TexteEchec(raison)));
+        QVERIFY2(repos, "still busy 2 s after its line");
     }
 
 private:
@@ -301,6 +392,9 @@ private:
                                                           {"X.WZK", S("X.WZK")}};
         for (const CheminHostile &h : chemins_)
             f.emplace_back(h.ligne, Argument(h));
+        f.emplace_back("0 bytes", S("vide.wzk"));
+        if (!servi_->Nom().isEmpty())
+            f.emplace_back("size 0, served by /proc", S("servie.wzk"));
         return f;
     }
 
@@ -308,6 +402,8 @@ private:
 
     QTemporaryDir dossier_;
     QList<CheminHostile> chemins_;
+    QList<NomBalise> noms_;
+    std::unique_ptr<ServiParProc> servi_;
 };
 
 QTEST_APPLESS_MAIN(TestLigneDeCommande)

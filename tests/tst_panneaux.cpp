@@ -476,8 +476,12 @@ void TestPanneaux::reconstructionDerriere()
     }
     QCOMPARE(Devant(w), devant);
     QCOMPARE(Texte(w)->toPlainText(), fiche);
-    if (action != u"infos")
-        QCOMPARE(QApplication::focusWidget()->objectName(), devant); // so that its keys still work
+    if (action != u"infos") {
+        // So that its keys still work.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), devant);
+    }
     if (devant == u"TextGenerique") {
         QTest::keyClick(Texte(w), Qt::Key_Escape);
     } else {

@@ -1,10 +1,11 @@
 // The regression corpus through the real window (offscreen): each damaged
-// file is chosen in the open command's dialog, then every view is shown with
-// and without the second level, every group opened and closed at once, the
-// sheets of the first and last entries opened, a listing search run and the
-// news view shown. Nothing may crash, and the window must show what the
-// headless reader read: the same labels, and a tree model holding exactly
-// the nodes the headless views build.
+// file is chosen in the open command's dialog (a folder, which that refuses,
+// is dropped), then every view is shown with and without the second level,
+// every group opened and closed at once, the sheets of the first and last
+// entries opened, a listing search run and the news view shown. Nothing may
+// crash, and the window must show what the headless reader read: the same
+// labels, and a tree model holding exactly the nodes the headless views
+// build.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -83,7 +84,8 @@ private slots:
     {
         QFETCH(QString, chemin);
         QTemporaryDir temporaire;
-        if (chemin.isEmpty()) {
+        const bool dossier = chemin.isEmpty();
+        if (dossier) {
             chemin = temporaire.filePath(QStringLiteral("collection.wzk"));
             QVERIFY(QDir().mkdir(chemin));
         }
@@ -93,6 +95,14 @@ private slots:
         Fenetre w;
         w.Charger(chemin);
         QCOMPARE(w.Dialogues(), 1);
+        if (dossier) {
+            // The open command does not load a folder, and says why; a drop
+            // loads what can be read of it: nothing.
+            QCOMPARE(w.Statut(), QStringLiteral(u"Impossible de lire « collection.wzk » : pas un "
+                                                u"fichier ordinaire."));
+            QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), QStringLiteral("Total : ---"));
+            w.Deposer({chemin});
+        }
         QCOMPARE(w.Ctrl<QLabel>("lblTotal")->text(), TexteTotal(lu.DernierGenerique()));
         QCOMPARE(w.Ctrl<QLabel>("lblVersion")->text(), TexteVersion(lu.VersionBase, lu.LaDate));
         QCOMPARE(w.f().Donnees().DernierGenerique(), lu.DernierGenerique());

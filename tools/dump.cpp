@@ -1,39 +1,46 @@
 // tirlou-dump: prints what the viewer shows of a collection, for scripts and
-// checks. Everything it prints comes from the same code as the window.
-//
-//   tirlou-dump FILE                      version, total, then i TAB key TAB display name
-//   tirlou-dump FILE --sheet N            the sheet of entry N (CR LF line ends)
-//   tirlou-dump FILE --search MODE TEXT   every hit of TEXT in field MODE (0..6)
-//   tirlou-dump FILE --view V [--second-sort]   the tree of view V (0..3), every node
-//   tirlou-dump FILE --news               the tree of the news view
-//   tirlou-dump FILE --export json|csv    the whole collection as JSON, or CSV
-//   (trees: one node a line, depth TAB key TAB text, in the order shown)
+// checks, or exports it. Everything it prints comes from the same code as
+// the window. Usage() below says what it does; the manual page says more.
 //
 // Exit status: 0 done (a damaged file is read as the viewer reads it, with a
 // warning on standard error), 1 the file cannot be opened (standard error
-// says why: "introuvable", "accès refusé", "pas un fichier ordinaire"...),
-// 2 bad arguments. FILE is opened by the bytes it is given.
+// says why: "introuvable", "accès refusé", "pas un fichier ordinaire"...) or
+// the output cannot be written, 2 bad arguments. FILE is opened by the bytes
+// it is given.
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include "export/basesqlite.h"
+#include "export/exportation.h"
 #include "model/cp1252.h"
+#include "model/etiquettes.h"
 #include "model/lecture.h"
+#include "model/lignecommande.h"
+#include "model/progression.h"
+#include "model/reglages.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
 #include "tree/arbre.h"
 #include "tree/vues.h"
-#include "model/etiquettes.h"
-#include "export/exportation.h"
-#include "model/progression.h"
 
 using namespace tirlou;
 
 namespace {
+
+// The search fields and the views by name, in the order of their numbers.
+const char *const kModes[] = {"fichier", "titre",       "paroles", "interprete",
+                              "auteur",  "compositeur", "editeur"};
+const char *const kVues[] = {"alphabetique", "genre", "annee", "chaine"};
 
 void Ecrire(FILE *f, const QString &s)
 {
@@ -41,17 +48,46 @@ void Ecrire(FILE *f, const QString &s)
     std::fwrite(o.constData(), 1, size_t(o.size()), f);
 }
 
-int Usage(const char *message = nullptr)
+QString Usage()
 {
-    if (message)
-        std::fprintf(stderr, "tirlou-dump: %s\n", message);
-    std::fputs("usage: tirlou-dump FICHIER\n"
-               "       tirlou-dump FICHIER --sheet N\n"
-               "       tirlou-dump FICHIER --search MODE TEXTE   (MODE 0..6)\n"
-               "       tirlou-dump FICHIER --view VUE [--second-sort]   (VUE 0..3)\n"
-               "       tirlou-dump FICHIER --news\n"
-               "       tirlou-dump FICHIER --export json|csv\n",
-               stderr);
+    return QStringLiteral(
+        u"Usage : tirlou-dump [OPTION] [--] FICHIER [TEXTE | BASE]\n"
+        u"\n"
+        u"Affiche ce que la visionneuse Tirlou montre de la collection FICHIER (un\n"
+        u"fichier .wzk), ou l'exporte. Sans option : la version et le total, puis une\n"
+        u"ligne par entrée : son index, sa clé et son nom affiché, séparés par des\n"
+        u"tabulations. Les arbres : un nœud par ligne, profondeur, clé et texte.\n"
+        u"\n"
+        u"Options :\n"
+        u"  --sheet N                la fiche de l'entrée N (à partir de 0)\n"
+        u"  --search MODE TEXTE      l'index de chaque entrée dont le champ MODE\n"
+        u"                           contient TEXTE\n"
+        u"  --view VUE               l'arbre de la vue VUE, chaque nœud\n"
+        u"  --second-sort            avec --view genre, annee ou chaine : un niveau\n"
+        u"                           de lettres sous chaque groupe\n"
+        u"  --news                   l'arbre des nouveautés et des corrections\n"
+        u"  --export json|csv        toute la collection en JSON, ou une ligne CSV par\n"
+        u"                           entrée, sur la sortie standard\n"
+        u"  --export sqlite BASE     toute la collection dans la base SQLite BASE,\n"
+        u"                           remplacée entière si elle existe\n"
+        u"  -h, --help               affiche cette aide\n"
+        u"  -v, --version            affiche la version\n"
+        u"\n"
+        u"MODE, par son nom ou son numéro :\n"
+        u"  0 fichier, 1 titre, 2 paroles, 3 interprete, 4 auteur, 5 compositeur,\n"
+        u"  6 editeur\n"
+        u"VUE, par son nom ou son numéro :\n"
+        u"  0 alphabetique, 1 genre, 2 annee, 3 chaine\n"
+        u"\n"
+        u"« -- » termine les options : ce qui suit est le nom du fichier.\n"
+        u"Code de sortie : 0 fait, 1 fichier illisible ou sortie impossible à écrire,\n"
+        u"2 mauvais arguments. Les formats de l'export sont décrits dans export.md\n"
+        u"(share/doc/tirlou/) ; voir aussi tirlou-dump(1).\n");
+}
+
+int Mauvais(const QString &message)
+{
+    Ecrire(stderr, QStringLiteral(u"tirlou-dump: %1\n\n").arg(message) + Usage());
     return 2;
 }
 
@@ -60,6 +96,29 @@ std::optional<int> Entier(const QString &s)
     bool ok = false;
     const int v = s.toInt(&ok);
     return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+// Lower case, accents left out: "Interprète" is "interprete".
+QString Replie(const QString &s)
+{
+    QString r;
+    for (QChar ch : s.normalized(QString::NormalizationForm_D))
+        if (ch.category() != QChar::Mark_NonSpacing)
+            r += ch.toLower();
+    return r;
+}
+
+// A number, or the name of one of `noms`: its index; -1 for a name of none,
+// the number itself when it is one (the caller checks its range).
+template <std::size_t N> std::optional<int> Choix(const QString &s, const char *const (&noms)[N])
+{
+    if (const auto n = Entier(s))
+        return n;
+    const QString r = Replie(s);
+    for (std::size_t i = 0; i < N; ++i)
+        if (r == QLatin1String(noms[i]))
+            return int(i);
+    return std::nullopt;
 }
 
 void Avertir(const RapportLecture &r)
@@ -113,90 +172,211 @@ void Arborescence(const Arbre &arbre)
     Ecrire(stdout, s);
 }
 
+// An interrupted export takes its temporary file with it, then ends as the
+// signal would have ended it.
+void Interrompu(int signal)
+{
+    EffacerBasesEnCours();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+enum class Action { Tout, Fiche, Recherche, Arbre, Infos, Export };
+
+struct Demande {
+    Action quoi = Action::Tout;
+    int numero = 0;
+    bool secondTri = false;
+    QString texte; // the searched text, or the export's format
+    QByteArray fichier, base;
+};
+
+// The options of the command line; -h and -v are read first.
+struct Options {
+    QCommandLineOption aide{{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}};
+    QCommandLineOption fiche{QStringLiteral("sheet"), QString(), QStringLiteral("N")};
+    QCommandLineOption recherche{QStringLiteral("search"), QString(), QStringLiteral("MODE")};
+    QCommandLineOption vue{QStringLiteral("view"), QString(), QStringLiteral("VUE")};
+    QCommandLineOption second{QStringLiteral("second-sort")};
+    QCommandLineOption infos{QStringLiteral("news")};
+    QCommandLineOption format{QStringLiteral("export"), QString(), QStringLiteral("FORMAT")};
+
+    explicit Options(QCommandLineParser &lecteur)
+    {
+        lecteur.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (const auto *o : {&aide, &version, &fiche, &recherche, &vue, &second, &infos, &format})
+            lecteur.addOption(*o);
+    }
+};
+
+// The command line, parsed, read into `d`; an error in French, or an empty
+// text.
+QString Lire(const QCommandLineParser &lecteur, const Options &op, Demande &d)
+{
+    const auto valeur = [&](const QCommandLineOption &o) {
+        return QString::fromUtf8(lecteur.value(o).toLatin1());
+    };
+    int actions = 0;
+    const std::pair<const QCommandLineOption *, Action> parActions[] = {
+        {&op.fiche, Action::Fiche},
+        {&op.recherche, Action::Recherche},
+        {&op.vue, Action::Arbre},
+        {&op.infos, Action::Infos},
+        {&op.format, Action::Export}};
+    for (const auto &[o, a] : parActions) {
+        if (!lecteur.isSet(*o))
+            continue;
+        if (lecteur.values(*o).size() > 1 || ++actions > 1)
+            return QStringLiteral(u"une seule action à la fois");
+        d.quoi = a;
+    }
+    if (lecteur.isSet(op.second) && d.quoi != Action::Arbre)
+        return QStringLiteral("--second-sort ne va qu'avec --view");
+    d.secondTri = lecteur.isSet(op.second);
+
+    QStringList restes = lecteur.positionalArguments();
+    if (restes.isEmpty())
+        return QStringLiteral("FICHIER manque");
+    d.fichier = restes.takeFirst().toLatin1();
+    QString attendu; // what the action takes after FICHIER
+    switch (d.quoi) {
+    case Action::Fiche:
+        if (!Entier(valeur(op.fiche)))
+            return QStringLiteral(u"N doit être un nombre entier");
+        d.numero = *Entier(valeur(op.fiche));
+        break;
+    case Action::Recherche: {
+        attendu = QStringLiteral("TEXTE");
+        const auto mode = Choix(valeur(op.recherche), kModes);
+        if (!mode)
+            return QStringLiteral(u"MODE inconnu « %1 »").arg(valeur(op.recherche));
+        if (*mode < ModeFichier || *mode > ModeEditeur)
+            return QStringLiteral(u"MODE doit être entre 0 et 6");
+        d.numero = *mode;
+        break;
+    }
+    case Action::Arbre: {
+        const auto v = Choix(valeur(op.vue), kVues);
+        if (!v)
+            return QStringLiteral(u"VUE inconnue « %1 »").arg(valeur(op.vue));
+        if (*v < VueAlphabetique || *v > VueChaine)
+            return QStringLiteral(u"VUE doit être entre 0 et 3");
+        d.numero = *v;
+        break;
+    }
+    case Action::Export:
+        d.texte = valeur(op.format);
+        if (d.texte == QLatin1String("sqlite"))
+            attendu = QStringLiteral("BASE");
+        else if (d.texte != QLatin1String("json") && d.texte != QLatin1String("csv"))
+            return QStringLiteral(u"format inconnu « %1 » : json, csv ou sqlite").arg(d.texte);
+        break;
+    case Action::Tout:
+    case Action::Infos: break;
+    }
+    if (!attendu.isEmpty()) {
+        if (restes.isEmpty())
+            return QStringLiteral("%1 manque").arg(attendu);
+        const QString reste = restes.takeFirst();
+        if (d.quoi == Action::Recherche) {
+            d.texte = QString::fromUtf8(reste.toLatin1());
+            if (d.texte.isEmpty())
+                return QStringLiteral(u"le texte cherché est vide");
+        } else {
+            d.base = reste.toLatin1();
+        }
+    }
+    if (!restes.isEmpty())
+        return QStringLiteral(u"argument en trop « %1 »")
+            .arg(QFile::decodeName(restes.constFirst().toLatin1()));
+    return {};
+}
+
+// Whether two names are one file.
+bool MemeFichier(const QByteArray &a, const QByteArray &b)
+{
+    struct stat sa, sb;
+    return ::stat(a.constData(), &sa) == 0 && ::stat(b.constData(), &sb) == 0
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The database: never over the collection it comes from, which it would
+// lose.
+int Base(const Collection &c, const RapportLecture &r, const Demande &d)
+{
+    if (MemeFichier(d.fichier, d.base)) {
+        Ecrire(stderr, QStringLiteral(u"tirlou-dump: « %1 » est la collection lue : la base ne "
+                                      u"la remplacera pas\n")
+                           .arg(QFile::decodeName(d.base)));
+        return 1;
+    }
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::signal(s, Interrompu);
+    if (const QString echec = ExporterSqlite(c, r, d.base); !echec.isEmpty()) {
+        Ecrire(stderr, QStringLiteral("tirlou-dump: %1\n").arg(echec));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromUtf8(argv[i]);
-
-    if (args.isEmpty() || args[0].startsWith(QLatin1String("--")))
-        return Usage();
-    // The file by the very bytes it was named with: a name that is not
-    // valid UTF-8 has no QString that gives it back.
-    const QByteArray nomLocal(argv[1]);
-    args.removeFirst();
-
-    enum { Tout, Fiche, Recherche, Vue, Infos, Export } quoi = Tout;
-    int numero = 0;
-    bool secondTri = false;
-    QString texte;
-    if (!args.isEmpty()) {
-        const QString option = args.takeFirst();
-        if (option == QLatin1String("--sheet") && args.size() == 1 && Entier(args[0])) {
-            quoi = Fiche;
-            numero = *Entier(args[0]);
-        } else if (option == QLatin1String("--search") && args.size() == 2 && Entier(args[0])) {
-            quoi = Recherche;
-            numero = *Entier(args[0]);
-            texte = args[1];
-            if (numero < 0 || numero > ModeEditeur)
-                return Usage("MODE doit être entre 0 et 6");
-            if (texte.isEmpty())
-                return Usage("le texte cherché est vide");
-        } else if (option == QLatin1String("--view") && !args.isEmpty() && Entier(args[0])
-                   && (args.size() == 1
-                       || (args.size() == 2 && args[1] == QLatin1String("--second-sort")))) {
-            quoi = Vue;
-            numero = *Entier(args[0]);
-            secondTri = args.size() == 2;
-            if (numero < VueAlphabetique || numero > VueChaine)
-                return Usage("VUE doit être entre 0 et 3");
-        } else if (option == QLatin1String("--news") && args.isEmpty()) {
-            quoi = Infos;
-        } else if (option == QLatin1String("--export") && args.size() == 1
-                   && (args[0] == QLatin1String("json") || args[0] == QLatin1String("csv"))) {
-            quoi = Export;
-            texte = args[0];
-        } else {
-            return Usage();
-        }
+    QCommandLineParser lecteur;
+    const Options options(lecteur);
+    QString erreur = LireLigne(lecteur, MotsDeLaLigne(argc, argv));
+    if (erreur.isEmpty() && lecteur.isSet(options.aide)) {
+        Ecrire(stdout, Usage());
+        return 0;
     }
+    if (erreur.isEmpty() && lecteur.isSet(options.version)) {
+        const VersionProgramme v = tirlou::Version();
+        std::printf("tirlou-dump %d.%d.%d\n", v.Majeure, v.Mineure, v.Revision);
+        return 0;
+    }
+    Demande d;
+    if (erreur.isEmpty())
+        erreur = Lire(lecteur, options, d);
+    if (!erreur.isEmpty())
+        return Mauvais(erreur);
 
     Collection c;
-    const RapportLecture r = ChargerFichierLocal(c, nomLocal, SansProgression());
+    const RapportLecture r = ChargerFichierLocal(c, d.fichier, SansProgression());
     if (!r.Ouvert) {
         Ecrire(stderr, QStringLiteral(u"tirlou-dump: impossible d'ouvrir « %1 » : %2\n")
-                           .arg(QFile::decodeName(nomLocal), TexteEchec(r.Raison)));
+                           .arg(QFile::decodeName(d.fichier), TexteEchec(r.Raison)));
         return 1;
     }
     Avertir(r);
 
-    switch (quoi) {
-    case Tout: Liste(c); break;
-    case Fiche:
-        if (numero < 0 || numero > c.DernierGenerique())
-            return Usage("N hors des entrées de la collection");
-        Ecrire(stdout, FicheTexte(c, numero));
+    switch (d.quoi) {
+    case Action::Tout: Liste(c); break;
+    case Action::Fiche:
+        if (d.numero < 0 || d.numero > c.DernierGenerique())
+            return Mauvais(QStringLiteral(u"N hors des entrées de la collection"));
+        Ecrire(stdout, FicheTexte(c, d.numero));
         break;
-    case Recherche: Recherches(c, texte, numero); break;
-    case Vue:
-    case Infos: {
+    case Action::Recherche: Recherches(c, d.texte, d.numero); break;
+    case Action::Arbre:
+    case Action::Infos: {
         Arbre arbre;
-        if (quoi == Vue)
-            TrierArbre(arbre, c, numero, secondTri, SansProgression());
+        if (d.quoi == Action::Arbre)
+            TrierArbre(arbre, c, d.numero, d.secondTri, SansProgression());
         else
             AfficherInformations(arbre, c);
         Arborescence(arbre);
         break;
     }
-    case Export: {
+    case Action::Export: {
+        if (d.texte == QLatin1String("sqlite"))
+            return Base(c, r, d);
         const auto ecrire = [](QByteArrayView bloc) {
             std::fwrite(bloc.data(), 1, size_t(bloc.size()), stdout);
         };
-        if (texte == QLatin1String("json"))
+        if (d.texte == QLatin1String("json"))
             ExporterJson(c, r, ecrire);
         else
             ExporterCsv(c, ecrire);

@@ -4,8 +4,6 @@
 #include <future>
 #include <system_error>
 
-#include <sys/stat.h>
-
 #include <QIODevice>
 #include <QMetaObject>
 #include <QThread>
@@ -35,14 +33,11 @@ ChargementAnticipe::~ChargementAnticipe()
 
 void ChargementAnticipe::Travailler()
 {
-    // The open command's test: a file of 0 bytes, or one whose length
-    // cannot be taken, is not loaded.
-    struct stat etat { };
-    if (nomLocal_.isEmpty() || nomLocal_.contains('\0') || ::stat(nomLocal_.constData(), &etat) != 0
-        || etat.st_size == 0) {
-        fait_.Ignore = true;
+    FichierDemande demande = OuvrirPourCharger(nomLocal_);
+    if (!demande.Fichier) {
+        fait_.Refus = demande.Refus;
     } else {
-        fait_.Rapport = LireFichier(fait_.Donnees, OuvrirCollection(nomLocal_), progres_);
+        fait_.Rapport = LireFichier(fait_.Donnees, std::move(*demande.Fichier), progres_);
         // The names to sort are read on another thread while the view is
         // built: both only read the collection. What could not be made here
         // the window makes.

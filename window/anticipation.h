@@ -3,6 +3,10 @@
 // decides whether the file is loaded (as the open command does), reads and
 // decodes it, builds the alphabetical view's nodes and reads the names to
 // sort. It makes plain data only; the window presents it on its own thread.
+//
+// The decision is the open command's (OuvrirPourCharger): the command line,
+// the dialog and the drop load the same files and refuse the others with
+// the same words.
 #pragma once
 
 #include <atomic>
@@ -24,7 +28,7 @@ namespace tirlou {
 
 // What the thread made.
 struct ChargementFait {
-    bool Ignore = false; // the file is not loaded
+    QString Refus; // not empty: the file is not loaded, and why ("fichier vide"...)
     Collection Donnees;
     RapportLecture Rapport;
     // The alphabetical view, no second level; none when it could not be made.

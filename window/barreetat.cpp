@@ -19,6 +19,8 @@ BarreEtat::BarreEtat(QWidget *parent)
     // The panel's text is its accessible name, so that a screen reader reads
     // the message itself; the tool tip describes it.
     status_->setObjectName(QStringLiteral("Status"));
+    // A message may hold a file's name: shown as it is, never as markup.
+    status_->setTextFormat(Qt::PlainText);
     status_->setText(QStringLiteral("Bienvenue dans Tirlou !"));
     status_->setToolTip(QStringLiteral("Status du programme."));
     status_->setIndent(2);

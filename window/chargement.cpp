@@ -2,8 +2,6 @@
 // loading procedure that replaces the tables and rebuilds the tree.
 #include <optional>
 
-#include <sys/stat.h>
-
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -73,6 +71,13 @@ std::optional<QByteArray> NomLocal(const QUrl &adresse)
     return nom;
 }
 
+// What the status line says of a file that is not loaded.
+QString TexteRefus(const QByteArray &nomLocal, const QString &raison)
+{
+    return QStringLiteral(u"Impossible de lire « %1 » : %2.")
+        .arg(QFileInfo(QFile::decodeName(nomLocal)).fileName(), raison);
+}
+
 } // namespace
 
 void FrmMain::menuFichierCharger_Click()
@@ -89,29 +94,32 @@ void FrmMain::menuFichierCharger_Click()
     Charger(fichier_);
 }
 
-void FrmMain::ChargerFichierDemande(const QByteArray &nomLocal)
+QString FrmMain::ChargerFichierDemande(const QByteArray &nomLocal)
 {
     fichier_ = nomLocal;
-    Charger(nomLocal);
+    return Charger(nomLocal);
 }
 
-void FrmMain::ChargerFichierDemande(const QString &chemin)
+QString FrmMain::ChargerFichierDemande(const QString &chemin)
 {
-    ChargerFichierDemande(QFile::encodeName(chemin));
+    return ChargerFichierDemande(QFile::encodeName(chemin));
 }
 
 QString FrmMain::FichierCourant() const { return QFile::decodeName(fichier_); }
 
-// The length test of the open command: a file of 0 bytes is not loaded, and
-// one whose length cannot be taken ends the command. A FIFO or a device says
-// 0 and is not loaded either; nothing here opens the file.
-void FrmMain::Charger(const QByteArray &nomLocal)
+// The open command's test, decided by opening the file once: a file of 0
+// bytes, or one that cannot be opened, is not loaded and the collection on
+// screen stays; the status line says why.
+QString FrmMain::Charger(const QByteArray &nomLocal)
 {
-    struct stat etat { };
-    if (nomLocal.isEmpty() || nomLocal.contains('\0') || ::stat(nomLocal.constData(), &etat) != 0)
-        return;
-    if (etat.st_size != 0)
-        ChargerBase();
+    FichierDemande demande = OuvrirPourCharger(nomLocal);
+    if (!demande.Fichier) {
+        const QString refus = TexteRefus(nomLocal, demande.Refus);
+        RefreshStatus(refus);
+        return refus;
+    }
+    ChargerBase(std::move(*demande.Fichier));
+    return QString();
 }
 
 void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
@@ -124,16 +132,16 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
         return;
     evenement->acceptProposedAction();
     fichier_ = *premier;
-    ChargerBase();
+    // No length test: whatever the file, the loading procedure runs.
+    ChargerBase(OuvrirCollection(fichier_));
 }
 
-void FrmMain::ChargerBase()
+void FrmMain::ChargerBase(FichierOuvert fichier)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Liberer();
     RefreshStatus(QStringLiteral("Chargement en cours..."));
 
-    FichierOuvert fichier = OuvrirCollection(fichier_);
     // The bar is on screen from 0 before the first byte is read, gets its
     // maximum once the titles are read, and moves one step per entry.
     progression_.Valeur(0);
@@ -175,9 +183,7 @@ void FrmMain::Montrer(const RapportLecture &rapport, Arbre *vue)
     // A file that could not be read shows the labels of an empty
     // collection; the status line says so rather than that a view was built.
     if (!rapport.Ouvert)
-        RefreshStatus(QStringLiteral(u"Impossible de lire « %1 » : %2.")
-                          .arg(QFileInfo(QFile::decodeName(fichier_)).fileName(),
-                               TexteEchec(rapport.Raison)));
+        RefreshStatus(TexteRefus(fichier_, TexteEchec(rapport.Raison)));
 
     // What the user typed or clicked while the load ran is dropped.
     SaisieIgnoree filtre;
@@ -186,12 +192,15 @@ void FrmMain::Montrer(const RapportLecture &rapport, Arbre *vue)
     qApp->removeEventFilter(&filtre);
 }
 
-void FrmMain::ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement)
+void FrmMain::ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement,
+                                 std::function<void(const QString &)> refus)
 {
     fichier_ = chargement->NomLocal();
     if (!chargement->Lance()) {
         // No thread could read it: read here, as the open command does.
-        Charger(fichier_);
+        const QString r = Charger(fichier_);
+        if (!r.isEmpty() && refus)
+            refus(r);
         return;
     }
     anticipe_ = std::move(chargement);
@@ -215,10 +224,16 @@ void FrmMain::ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement)
         });
         suivi_->start();
     }
-    anticipe_->QuandFini(this, [this](ChargementFait fait) { Presenter(std::move(fait)); });
+    anticipe_->QuandFini(this, [this, refus](ChargementFait fait) {
+        const QString r = Presenter(std::move(fait));
+        if (!r.isEmpty() && refus)
+            refus(r);
+    });
 }
 
-void FrmMain::Presenter(ChargementFait fait)
+// What the command line's threads made, on screen; the open command's
+// answer.
+QString FrmMain::Presenter(ChargementFait fait)
 {
     if (saisieIgnoree_) {
         qApp->removeEventFilter(saisieIgnoree_.get());
@@ -226,10 +241,13 @@ void FrmMain::Presenter(ChargementFait fait)
         delete suivi_;
         suivi_ = nullptr;
     }
-    if (fait.Ignore) {
+    if (!fait.Refus.isEmpty()) {
+        // As the open command refuses a file: the status line says why.
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        return;
+        const QString refus = TexteRefus(fichier_, fait.Refus);
+        RefreshStatus(refus);
+        return refus;
     }
     Liberer();
     collection_ = std::move(fait.Donnees);
@@ -238,6 +256,7 @@ void FrmMain::Presenter(ChargementFait fait)
     else
         noms_.Lancer(collection_);
     Montrer(fait.Rapport, fait.Vue.get());
+    return QString();
 }
 
 void FrmMain::ToutActiver()

@@ -32,6 +32,7 @@
 #include "window/panneaufiche.h"
 #include "window/panneaurecherche.h"
 #include "window/plantravail.h"
+#include "window/tailleimposee.h"
 
 namespace tirlou {
 
@@ -113,7 +114,9 @@ void FrmMain::Construire()
     // pictures, then labels, then the controls that take the focus.
     fond_ = new QWidget(this);
     fond_->setObjectName(QStringLiteral("fond"));
-    fond_->setFixedSize(543, 498);
+    // At least its layout's size; more when a desktop imposes a larger
+    // window, the controls staying where they are.
+    fond_->setMinimumSize(543, 498);
     // Only the background: the controls keep their own colours.
     QPalette fond = fond_->palette();
     fond.setColor(QPalette::Window, QColor(0x32, 0x96, 0xFF));
@@ -121,6 +124,7 @@ void FrmMain::Construire()
     fond_->setAutoFillBackground(true);
     setCentralWidget(fond_);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    new TailleImposee(*this);
 
     const auto placer = [](QWidget *w, const char *nom, QRect ou) {
         w->setObjectName(QString::fromLatin1(nom));
@@ -299,6 +303,12 @@ void FrmMain::Construire()
     for (size_t i = 0; i + 1 < std::size(ordre); ++i)
         setTabOrder(ordre[i], ordre[i + 1]);
     treeGeneriques_->setFocus();
+
+    // Names and texts from outside (a file's name in the status line, a
+    // collection's date) are shown as they are: a label never takes them
+    // for markup, which could name a picture to open.
+    for (QLabel *l : fond_->findChildren<QLabel *>())
+        l->setTextFormat(Qt::PlainText);
 }
 
 // The panels over their controls, and what goes from one to another.
@@ -417,6 +427,9 @@ void FrmMain::menuAide_Click()
     QMessageBox boite(QMessageBox::Information, QStringLiteral("Mode d'emploi"),
                       lignes.join(QStringLiteral("\r\n")), QMessageBox::Ok, this);
     boite.setObjectName(QStringLiteral("ModeEmploi"));
+    boite.setTextFormat(Qt::PlainText);
+    // Of a fixed size too, with its own maximise button on Wayland.
+    new TailleImposee(boite);
     boite.exec();
 }
 

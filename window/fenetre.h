@@ -15,12 +15,14 @@
 // verbs, handlers are named after the control and the event.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
 #include <QString>
 
 #include "model/collection.h"
+#include "model/lecture.h"
 #include "tree/arbre.h"
 #include "tree/trienfond.h"
 #include "window/anticipation.h"
@@ -55,15 +57,19 @@ public:
     ~FrmMain() override;
 
     // A file named on the command line: loaded as the open command loads a
-    // chosen file (a file of 0 bytes, or one whose length cannot be taken,
-    // is not loaded). By its local name, any bytes, as the system gave it.
-    void ChargerFichierDemande(const QByteArray &nomLocal);
-    void ChargerFichierDemande(const QString &chemin);
+    // chosen file. By its local name, any bytes, as the system gave it. A
+    // file not loaded (a file of 0 bytes, or one that cannot be opened)
+    // leaves the collection as it was; the answer is then what the status
+    // line says ("Impossible de lire « NAME » : REASON."), else empty.
+    QString ChargerFichierDemande(const QByteArray &nomLocal);
+    QString ChargerFichierDemande(const QString &chemin);
     // A file named on the command line that `chargement` has been loading
     // since the program started: the window presents what it made, and ends
-    // as a load of that file by the open command leaves it. Until then it
-    // says it is loading and takes no input.
-    void ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement);
+    // as a load of that file by the open command leaves it (`refus` is then
+    // told what ChargerFichierDemande would answer, when not empty). Until
+    // then it says it is loading and takes no input.
+    void ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement,
+                            std::function<void(const QString &refus)> refus = {});
 
     // What the window shows, for the tests and the benchmark.
     const Collection &Donnees() const;
@@ -93,12 +99,12 @@ private:
     // Loading (window/chargement.cpp).
     void menuFichierCharger_Click();
     void TreeGeneriques_OLEDragDrop(QDropEvent *evenement);
-    void Charger(const QByteArray &nomLocal);
-    void ChargerBase();
+    QString Charger(const QByteArray &nomLocal);
+    void ChargerBase(FichierOuvert fichier);
     // What every load does before the file is read, and after.
     void Liberer();
     void Montrer(const RapportLecture &rapport, Arbre *vue = nullptr);
-    void Presenter(ChargementFait fait);
+    QString Presenter(ChargementFait fait);
     void ToutActiver();
 
     // The tables and the window's variables.

@@ -55,4 +55,15 @@ using OuvertureCollection = std::function<FichierOuvert(const QByteArray &nomLoc
 FichierOuvert OuvrirCollection(const QByteArray &nomLocal);
 void RemplacerOuvertureCollection(OuvertureCollection ouverture);
 
+// A file named to the open command or on the command line, opened once to
+// decide: the file, opened, to load; or nothing, and why it is not loaded
+// ("introuvable", "pas un fichier ordinaire", "fichier vide"...). A file
+// of 0 bytes is not loaded; one whose size merely reads 0 and that holds
+// bytes (the files under /proc and /sys) is.
+struct FichierDemande {
+    std::optional<FichierOuvert> Fichier;
+    QString Refus;
+};
+FichierDemande OuvrirPourCharger(const QByteArray &nomLocal);
+
 } // namespace tirlou
