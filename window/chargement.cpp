@@ -235,7 +235,8 @@ void FrmMain::ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement,
 // answer.
 QString FrmMain::Presenter(ChargementFait fait)
 {
-    if (saisieIgnoree_) {
+    const bool attendu = saisieIgnoree_ != nullptr;
+    if (attendu) {
         qApp->removeEventFilter(saisieIgnoree_.get());
         saisieIgnoree_.reset();
         delete suivi_;
@@ -256,6 +257,12 @@ QString FrmMain::Presenter(ChargementFait fait)
     else
         noms_.Lancer(collection_);
     Montrer(fait.Rapport, fait.Vue.get());
+    // Shown before the read ended, the window took the focus on an empty
+    // tree. After the open command, the focus comes back from the dialog to
+    // the filled tree, which then makes its first row current: the same
+    // here.
+    if (attendu)
+        panneauArbre_->CommeAuRetourDuFocus();
     return QString();
 }
 

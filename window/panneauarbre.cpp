@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
 
@@ -78,6 +79,15 @@ void PanneauArbre::Presenter(Arbre &vue)
     progression_.Valeur(std::max(collection_.DernierGenerique(), 0));
     progression_.Visible(false);
     TerminerVue(VueAlphabetique, *this);
+}
+
+void PanneauArbre::CommeAuRetourDuFocus()
+{
+    if (!treeGeneriques_.hasFocus() || treeGeneriques_.currentIndex().isValid())
+        return;
+    const QModelIndex premiere = modele_->index(0, 0);
+    if (premiere.isValid())
+        treeGeneriques_.selectionModel()->setCurrentIndex(premiere, QItemSelectionModel::NoUpdate);
 }
 
 void PanneauArbre::Vider()
