@@ -65,6 +65,7 @@ NomsTries LireNoms(const Collection &c)
     n.noms.reserve(n.total);
     n.entrees.reserve(n.total);
     for (qsizetype i = 0; i < n.total; ++i) {
+        PrechargerCle(c, int(i) + AvanceCles);
         if (auto nom = NomAffiche(c.Generiques[i].NomFichier)) {
             n.noms.append(std::move(*nom));
             n.entrees.append(int(i));

@@ -57,6 +57,7 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
     std::array<int, 256> noeudLettre;
     noeudLettre.fill(-2);
     for (int i = 0; i <= c.DernierGenerique(); ++i) {
+        PrechargerCle(c, i + AvanceCles);
         const Generique &g = c.Generiques[i];
         if (g.IndexTitre > 0) {
             // A title index past the table names no title node: no place.
@@ -170,6 +171,7 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
         VueAlpha(arbre, c, racine, progression);
     } else {
         for (int i = 0; i <= c.DernierGenerique(); ++i) {
+            PrechargerCle(c, i + AvanceCles);
             const Generique &g = c.Generiques[i];
             // Bonus entries have neither a year nor a channel of their own.
             if (vue != VueGenre && g.Genre == 6)
