@@ -150,18 +150,6 @@ struct Collection {
     Variant LaDate;
 };
 
-// Asks the processor for the bytes of entry `i`'s key, some entries before a
-// loop over the entries reads them: the keys lie a record apart in the
-// file's pieces, each on a line the cache has not seen, so that a loop that
-// reads every key otherwise waits on each. Nothing past the table.
-inline void PrechargerCle(const Collection &c, int i)
-{
-    if (i <= c.DernierGenerique())
-        __builtin_prefetch(c.Generiques[i].NomFichier.constData());
-}
-// How many entries ahead.
-inline constexpr int AvanceCles = 16;
-
 // The display name of an entry key: first character upper-cased, the rest
 // lower-cased. Nothing for the empty key, which has no display name.
 std::optional<QString> NomAffiche(QByteArrayView nomFichier);

@@ -6,6 +6,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include "tree/cles.h"
+
 namespace tirlou {
 
 QCollator NouvelleCollation()

@@ -5,6 +5,7 @@
 #include "model/cp1252.h"
 #include "model/etiquettes.h"
 #include "model/progression.h"
+#include "tree/cles.h"
 
 namespace tirlou {
 
