@@ -250,13 +250,18 @@ QString FrmMain::Presenter(ChargementFait fait)
         RefreshStatus(refus);
         return refus;
     }
-    Liberer();
+    // A window that shows nothing yet has nothing to release (nor to paint
+    // empty again).
+    if (arbre_.Count() > 0 || !collection_.Generiques.isEmpty() || !collection_.Titres.isEmpty())
+        Liberer();
     collection_ = std::move(fait.Donnees);
+    Montrer(fait.Rapport, fait.Vue.get());
+    // The sort starts once the window is painted: it would only compete
+    // with the paint, and no listing can be asked for before.
     if (fait.NomsLus)
         noms_.Lancer(std::move(fait.Noms));
     else
         noms_.Lancer(collection_);
-    Montrer(fait.Rapport, fait.Vue.get());
     // Shown before the read ended, the window took the focus on an empty
     // tree. After the open command, the focus comes back from the dialog to
     // the filled tree, which then makes its first row current: the same
