@@ -7,6 +7,7 @@
 # make test-scalaire  the core and its tests with the search's SSE2 path left out
 # make test-arm64     the core, tirlou-dump and the core tests cross-built for arm64, run under qemu
 # make test-wayland   the window tests and the viewer end to end under a Wayland compositor (weston)
+# make test-lecteur   the window walked by keyboard with a screen reader (Orca), what it speaks checked
 BUILD  ?= build
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What the build and the tests need: the compiler, Qt with its SVG module and
@@ -75,6 +76,18 @@ test-wayland: build
 	@$(MAKE) --no-print-directory installer PAQUETS="$(WAYLAND_PAQUETS)"
 	cd $(BUILD)/wayland && $(if $(CAPTURES),TIRLOU_CAPTURES=$(abspath $(CAPTURES))) \
 	  ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# The window as a blind user meets it: the real viewer on the sample, on an X
+# desktop of its own (Xvfb, openbox, a session bus with the accessibility
+# bus), walked by keyboard (xdotool) while the screen reader Orca runs; what
+# Orca speaks, which it writes to its debug file, is checked at each step.
+# No sound device is needed, nor any of the user's settings.
+LECTEUR = orca speech-dispatcher espeak-ng at-spi2-core python3-pyatspi dbus \
+          openbox xdotool xvfb x11-utils
+.PHONY: test-lecteur
+test-lecteur: build
+	@$(MAKE) --no-print-directory installer PAQUETS="$(LECTEUR)"
+	python3 tests/lecteur/tst_lecteur.py $(BUILD)/bin
 
 # Installs, with apt-get, the Debian packages of $(PAQUETS) that are not there yet.
 deps:

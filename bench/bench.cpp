@@ -31,6 +31,7 @@
 #include "export/basesqlite.h"
 #include "export/exportation.h"
 #include "model/lecture.h"
+#include "model/stockage.h"
 #include "search/recherche.h"
 #include "sheet/fiche.h"
 #include "tree/arbre.h"
@@ -61,13 +62,29 @@ int Parcourir(const Arbre &a, const QVector<int> &noeuds)
     return n;
 }
 
-// Child process: load the file and print the peak memory it added, in KiB.
+// Child process: load the file five times into one collection, as the
+// viewer does from one file to the next, and print, in KiB: the peak of
+// resident memory the loads added, what the first and the fifth left
+// resident, then, in bytes, what the first load allocated beside the
+// pieces that hold the file's bytes, and the number of entries.
 int Memoire(const QString &chemin)
 {
     const long avant = banc::Kio("VmRSS:");
     Collection c;
-    ChargerFichier(c, chemin, SansProgression());
-    std::printf("%ld\n", banc::Kio("VmHWM:") - avant);
+    long apres[5];
+    long long alloues = 0;
+    for (int k = 0; k < 5; ++k) {
+        const long long tas = banc::OctetsAlloues();
+        ChargerFichier(c, chemin, SansProgression());
+        apres[k] = banc::Kio("VmRSS:") - avant;
+        if (k == 0) {
+            alloues = banc::OctetsAlloues() - tas;
+            for (const QByteArray &m : c.Morceaux)
+                alloues -= m.size();
+        }
+    }
+    std::printf("%ld %ld %ld %lld %d\n", banc::Kio("VmHWM:") - avant, apres[0], apres[4], alloues,
+                c.DernierGenerique() + 1);
     return c.DernierGenerique() >= 0 ? 0 : 1;
 }
 
@@ -317,9 +334,19 @@ int Mesurer(const QString &chemin, int repetitions, const QString &programme)
     QProcess enfant;
     enfant.start(programme, {QStringLiteral("--memoire"), chemin});
     enfant.waitForFinished(-1);
-    const double kio = enfant.readAllStandardOutput().trimmed().toDouble();
-    std::printf("\npeak memory of a loaded collection: %.1f MB, %.2fx the file (target <= 2x)\n",
-                kio * 1024 / 1e6, kio * 1024 / taille);
+    const QList<QByteArray> m = enfant.readAllStandardOutput().simplified().split(' ');
+    const double pic = m.value(0).toDouble() * 1024;
+    const double premier = m.value(1).toDouble() * 1024;
+    const double cinquieme = m.value(2).toDouble() * 1024;
+    const double alloues = m.value(3).toDouble();
+    const double entrees = std::max(1.0, m.value(4).toDouble());
+    std::printf("\nbytes per entry beside the file's: %.0f allocated (the records of both tables "
+                "and their storage), %zu a stored entry\n",
+                alloues / entrees, sizeof(GeneriqueStocke));
+    std::printf("peak memory of five loads: %.1f MB, %.2fx the file (target <= 1.2x)\n", pic / 1e6,
+                pic / taille);
+    std::printf("resident after the fifth load / after the first: %.3f (target within 5%%)\n",
+                cinquieme / premier);
     return 0;
 }
 

@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QFile>
 #include <QProcess>
 
@@ -43,6 +47,16 @@ long Kio(const char *champ)
 {
     const long k = KioDans(QStringLiteral("/proc/self/status"), champ);
     return k >= 0 ? k : KioDans(QStringLiteral("/proc/self/smaps_rollup"), champ);
+}
+
+long long OctetsAlloues()
+{
+#ifdef __GLIBC__
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<long long>(m.uordblks + m.hblkhd);
+#else
+    return 0;
+#endif
 }
 
 bool EcrireParoles(const Collection &c, const QString &chemin)

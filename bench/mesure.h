@@ -20,6 +20,8 @@ double Secondes(const std::function<void()> &f, int repetitions,
 // A field of this process's /proc/self/status ("VmRSS:", "VmHWM:") or
 // /proc/self/smaps_rollup ("Anonymous:") in KiB, or -1.
 long Kio(const char *champ);
+// Bytes this process holds from the allocator now (0 where it cannot say).
+long long OctetsAlloues();
 
 // The lyrics of every entry written to `chemin`, one entry a line (the
 // lyrics' own line breaks become carriage returns), for grep.

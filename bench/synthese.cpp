@@ -62,13 +62,13 @@ QByteArray Paroles(Hasard &h)
 QByteArray CollectionSynthetique(int entrees, int titres, quint32 graine)
 {
     Hasard h{graine};
-    QVector<Titre> t(titres);
+    QVector<TitreLibre> t(titres);
     for (int i = 0; i < titres; ++i)
         t[i].Nom = ecriture::Cp(Phrase(h, h.Entre(1, 3)) + u' ' + QString::number(i));
 
-    QVector<Generique> g(entrees);
+    QVector<GeneriqueLibre> g(entrees);
     for (int i = 0; i < entrees; ++i) {
-        Generique &e = g[i];
+        GeneriqueLibre &e = g[i];
         e.NomFichier = ecriture::Cp(Mot(h) + QString::number(i));
         e.DateFiche = Variant::Date(36000 + h.Entre(0, 1500));
         e.Lettre = quint8(h.Entre(0, 25));

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "model/etiquettes.h"
+
 namespace tirlou {
 
 const QString *NomEtat(int etat)
@@ -14,13 +16,14 @@ const QString *NomEtat(int etat)
 
 const QString *NomLettre(int lettre)
 {
-    static const std::array<QString, 26> kLettres = [] {
-        std::array<QString, 26> l;
-        for (int i = 0; i < 26; ++i)
-            l[i] = QString(QChar(u'A' + i));
+    // The views' rule, each name made once.
+    static const std::array<std::optional<QString>, 256> kLettres = [] {
+        std::array<std::optional<QString>, 256> l;
+        for (int i = 0; i < 256; ++i)
+            l[i] = LettreDeRang(quint8(i));
         return l;
     }();
-    return lettre >= 0 && lettre < 26 ? &kLettres[lettre] : nullptr;
+    return lettre >= 0 && lettre < 256 && kLettres[lettre] ? &*kLettres[lettre] : nullptr;
 }
 
 std::optional<int> IndexTitreExporte(const Generique &g)
@@ -28,10 +31,12 @@ std::optional<int> IndexTitreExporte(const Generique &g)
     return g.IndexTitre >= 1 ? std::optional<int>(g.IndexTitre - 1) : std::nullopt;
 }
 
-const TexteEmprunte *TitreDe(const Collection &c, const Generique &g)
+std::optional<TexteEmprunte> TitreDe(const Collection &c, const Generique &g)
 {
     const auto i = IndexTitreExporte(g);
-    return i && *i < c.Titres.Stockes() ? &c.Titres[*i].Nom : nullptr;
+    if (!i || *i >= c.Titres.Stockes())
+        return std::nullopt;
+    return c.Titres[*i].Nom;
 }
 
 std::optional<int> VolumeExporte(const Generique &g)

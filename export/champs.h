@@ -16,13 +16,14 @@ namespace tirlou {
 // Null when the number names nothing. The names of genres, channels and
 // kinds of show are those of model/etiquettes.h.
 const QString *NomEtat(int etat);
+// The letter group, by the views' rule (model/etiquettes.h).
 const QString *NomLettre(int lettre);
 
 // The show title an entry belongs to, by its index from 0 (IndexTitre counts
 // from 1, 0 being none); nothing when it names none.
 std::optional<int> IndexTitreExporte(const Generique &g);
-// Its name; null when the index names no title read.
-const TexteEmprunte *TitreDe(const Collection &c, const Generique &g);
+// Its name; nothing when the index names no title read.
+std::optional<TexteEmprunte> TitreDe(const Collection &c, const Generique &g);
 
 // The volume number as the sheet shows it (from 1); nothing for an entry in
 // no volume.

@@ -165,7 +165,7 @@ void GeneriqueJson(SortieUtf8 &o, const Collection &c, const Generique &g, qsize
     EntierJson(o, "numero", g.IndexTitre);
     EntierJson(o, "index", IndexTitreExporte(g));
     o.Cle("texte");
-    if (const TexteEmprunte *titre = TitreDe(c, g))
+    if (const auto titre = TitreDe(c, g))
         o.Texte(*titre);
     else
         o.Brut("null");
@@ -339,7 +339,7 @@ void ExporterCsv(const Collection &c, const Ecriture &ecrire)
         o.ChampEntier(g.Etat);
         o.ChampNom(NomEtat(g.Etat));
         o.ChampEntier(IndexTitreExporte(g));
-        const TexteEmprunte *titre = TitreDe(c, g);
+        const auto titre = TitreDe(c, g);
         o.ChampCsv(titre ? QByteArrayView(*titre) : QByteArrayView());
         o.ChampCsv(g.Intitule);
         o.ChampCsv(g.Paroles, crlf);

@@ -33,9 +33,9 @@ void Ecrire(const QString &nom, const QByteArray &octets)
         echec = true;
 }
 
-Generique Entree(int n)
+GeneriqueLibre Entree(int n)
 {
-    Generique e;
+    GeneriqueLibre e;
     e.NomFichier = Cp(u"entrée") + QByteArray::number(n);
     e.DateFiche = Variant::Date(36000 + n);
     e.Lettre = quint8(n % 26);
@@ -45,7 +45,7 @@ Generique Entree(int n)
     return e;
 }
 
-void AvecCredits(Generique &e, quint8 type)
+void AvecCredits(GeneriqueLibre &e, quint8 type)
 {
     e.AvecCredits = 1;
     e.Credits.TypeEmission = type;
@@ -67,14 +67,15 @@ void AvecCredits(Generique &e, quint8 type)
     e.Volume.Numero = 2;
 }
 
-QVector<Titre> UnTitre()
+QVector<TitreLibre> UnTitre()
 {
-    QVector<Titre> t(1);
+    QVector<TitreLibre> t(1);
     t[0].Nom = Cp(u"Les Zigotos de l'Espace");
     return t;
 }
 
-void UneEntree(const QString &nom, const Generique &e, const QVector<Titre> &titres = UnTitre())
+void UneEntree(const QString &nom, const GeneriqueLibre &e,
+               const QVector<TitreLibre> &titres = UnTitre())
 {
     Ecrire(nom, ecriture::Fichier(3, Variant::Date(37000), titres, {e}));
 }
@@ -90,7 +91,7 @@ void Vides()
 void Genres()
 {
     for (quint8 genre = 0; genre <= 6; ++genre) {
-        Generique e = Entree(genre);
+        GeneriqueLibre e = Entree(genre);
         e.Genre = genre;
         AvecCredits(e, genre % 3);
         UneEntree(QStringLiteral("genre-%1").arg(genre), e);
@@ -100,7 +101,7 @@ void Genres()
 void Etats()
 {
     for (quint8 etat = 0; etat <= 3; ++etat) {
-        Generique e = Entree(etat);
+        GeneriqueLibre e = Entree(etat);
         e.Etat = etat;
         UneEntree(QStringLiteral("etat-%1").arg(etat), e);
     }
@@ -109,11 +110,11 @@ void Etats()
 void Emissions()
 {
     for (quint8 type = 0; type <= 3; ++type) {
-        Generique e = Entree(type);
+        GeneriqueLibre e = Entree(type);
         AvecCredits(e, type);
         UneEntree(QStringLiteral("emission-%1").arg(type), e);
     }
-    Generique e = Entree(9);
+    GeneriqueLibre e = Entree(9);
     AvecCredits(e, 0);
     e.Credits.AutresChaines = QByteArray(1, char(255));
     UneEntree(QStringLiteral("sans-autre-chaine"), e);
@@ -131,7 +132,7 @@ void Dates()
     const quint16 types[] = {VarVide,    VarNull, VarEntier16, VarEntier32, VarReel32, VarReel64,
                              VarMonnaie, VarDate, VarTexte,    VarBooleen,  VarOctet};
     for (quint16 type : types) {
-        Generique e = Entree(type);
+        GeneriqueLibre e = Entree(type);
         e.DateFiche = Variant();
         e.DateFiche.Type = type;
         e.DateFiche.Nombre = 12;
@@ -154,8 +155,8 @@ bool Exemple(const QString &chemin)
     const int tranche = 4;
     for (int debut = 0; debut + tranche <= c.Generiques.size(); debut += 37)
         Ecrire(QStringLiteral("exemple-%1").arg(debut),
-               ecriture::Fichier(c.VersionBase, c.LaDate, QVector<Titre>(c.Titres),
-                                 c.Generiques.mid(debut, tranche)));
+               ecriture::Fichier(c.VersionBase, c.LaDate, CopiesLibres(QVector<Titre>(c.Titres)),
+                                 CopiesLibres(c.Generiques.mid(debut, tranche))));
     return true;
 }
 

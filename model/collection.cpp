@@ -62,7 +62,7 @@ int IndexDeNom(const Collection &c, QStringView nom)
     cle = Minuscules1252(cle);
     const int dernier = c.DernierGenerique();
     for (int i = 0; i <= dernier; ++i)
-        if (c.Generiques[i].NomFichier == cle)
+        if (Champ(c.Generiques.Enregistrement(i), ChampTexte::NomFichier) == cle)
             return i;
     return -1;
 }

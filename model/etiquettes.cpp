@@ -1,5 +1,7 @@
 #include "model/etiquettes.h"
 
+#include "model/cp1252.h"
+
 namespace tirlou {
 
 namespace {
@@ -37,12 +39,20 @@ const QString *NomTypeEmission(int typeEmission)
     return Dans(kTypes, typeEmission);
 }
 
-std::optional<int> AnneeDiffusion(const CreditsEmission &c)
+std::optional<QString> LettreDeRang(quint8 lettre)
 {
-    const int annee = c.Annee + 1959;
-    if (c.Annee == 0 || annee > 32767)
+    if (lettre > 190)
         return std::nullopt;
-    return annee;
+    const char octet = char(quint8('A' + lettre));
+    return Decoder1252(QByteArrayView(&octet, 1));
+}
+
+std::optional<int> AnneeDiffusion(qint16 annee)
+{
+    const int diffusion = annee + 1959;
+    if (annee == 0 || diffusion > 32767)
+        return std::nullopt;
+    return diffusion;
 }
 
 QList<int> IndexAutresChaines(const CreditsEmission &c)

@@ -27,10 +27,19 @@ const QString *NomGenre(int genre);
 const QString *NomChaine(int numChaine);
 const QString *NomTypeEmission(int typeEmission);
 
+// The letter group of an entry without a show title: the character 'A' +
+// Lettre ("A" for 0, "Z" for 25); nothing past the code page (Lettre above
+// 190), which only a damaged file holds and the views file under "?".
+std::optional<QString> LettreDeRang(quint8 lettre);
+
 // The year of the first broadcast, Annee + 1959; nothing when Annee is 0
 // (unknown) or when the year leaves the 16-bit range, which only a damaged
 // file gives.
-std::optional<int> AnneeDiffusion(const CreditsEmission &c);
+std::optional<int> AnneeDiffusion(qint16 annee);
+inline std::optional<int> AnneeDiffusion(const CreditsEmission &c)
+{
+    return AnneeDiffusion(c.Annee);
+}
 
 // The further channels, in list order: each value v names NomsChaines(v +
 // 1). A value that names no channel is left out, and so is the 255 of the

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QtEndian>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "model/progression.h"
 
 namespace tirlou {
@@ -21,45 +25,93 @@ namespace {
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 constexpr qint64 kPremierMorceau = 64 * KiB;
+// What a file of unknown size may hold, to judge a length field by.
+constexpr qint64 kSansTaille = qint64(1) << 40;
 
 // Where the bytes come from as the reader asks for them. A whole file in
 // memory has them all. A file on disk is read into pieces that never move,
 // each twice the size of the one before (never more than the file says it
-// has left), and only a block ahead of what the records need: the texts
-// read point into the pieces, and a field that does not fit in what is left
-// of a piece starts the next one, its first bytes copied over.
+// has left), and only a block ahead of what the records need. Each record
+// lies whole in one piece, since its texts are found from its first byte: a
+// record that does not fit in what is left of a piece starts the next one,
+// its first bytes copied over.
+//
+// A file whose size is unknown (the system says 0: files under /proc or
+// /sys, some network file systems) may hold anything past what was read, so
+// no length it announces is made room for: its pieces grow only as its bytes
+// arrive, a block at a time, and it ends where the bytes end.
 class Source {
 public:
-    explicit Source(const QByteArray &octets)
-            : debut_(octets.constData()), lus_(octets.size()), fin_(true), plafond_(octets.size())
+    explicit Source(QByteArrayView octets)
+            : debut_(octets.data()), lus_(octets.size()), fin_(true), plafond_(octets.size())
     {
     }
     Source(QIODevice &flux, qint64 taille, QList<QByteArray> &morceaux)
             : flux_(&flux), morceaux_(&morceaux), taille_(taille),
-              plafond_(taille >= 0 ? taille : qint64(1) << 40)
+              plafond_(taille >= 0 ? taille : kSansTaille)
     {
     }
 
     // The most bytes the file may hold, to judge a length field by.
     qint64 Plafond() const { return std::max(plafond_, lus_); }
+    // The bytes the file is known to hold: its size, or those read so far.
+    qint64 Connus() const { return taille_ >= 0 ? std::max(taille_, lus_) : lus_; }
     qint64 Lus() const { return lus_; }
     // The address of the byte at `position`, one of those read since the
-    // field that starts the current piece.
+    // start of the current record.
     const char *Adresse(qint64 position) const { return debut_ + (position - origine_); }
+    // The record read from now on starts at `position`.
+    void Ancrer(qint64 position) { ancre_ = position; }
 
     // Reads until the field of `taille` bytes at `position` is all there,
-    // in one piece, or the file ends; the bytes read.
+    // in the current record's piece, or the file ends; the bytes read.
     qint64 Remplir(qint64 position, qint64 taille)
     {
-        qint64 jusqua = position + taille;
-        // What the file cannot hold is not made room for: it ends first.
-        if (taille_ >= 0)
-            jusqua = std::min(jusqua, std::max(taille_, lus_ + 1));
-        if (fin_ || jusqua <= lus_)
+        const qint64 voulu = position + taille;
+        if (fin_ || voulu <= lus_)
             return lus_;
+        if (taille_ < 0) {
+            Lire(voulu);
+            return lus_;
+        }
+        if (lus_ >= taille_)
+            return Depasser(position, taille);
+        // What the file cannot hold is not made room for: it ends first.
+        const qint64 jusqua = std::min(voulu, taille_);
         if (jusqua > origine_ + capacite_)
-            NouveauMorceau(position, jusqua - position);
+            NouveauMorceau(jusqua);
+        Lire(jusqua);
+        return lus_ < voulu && lus_ >= taille_ && !fin_ ? Depasser(position, taille) : lus_;
+    }
+
+private:
+    // Asked for bytes past the size the system gave: a file that holds more
+    // than it says has no plain size either. A few bytes tell, before any
+    // room is made for more.
+    qint64 Depasser(qint64 position, qint64 taille)
+    {
+        char essai[4096];
+        const qint64 n = flux_->read(essai, sizeof essai);
+        if (n <= 0) {
+            fin_ = true;
+            return lus_;
+        }
+        taille_ = -1;
+        plafond_ = kSansTaille;
+        if (lus_ + n > origine_ + capacite_)
+            NouveauMorceau(lus_ + n);
+        std::memcpy(ecrire_ + (lus_ - origine_), essai, size_t(n));
+        lus_ += n;
+        return Remplir(position, taille);
+    }
+
+    // Reads to byte `jusqua` or the end of the file. A size unknown, the
+    // piece grows only once it is full, as the bytes arrive.
+    void Lire(qint64 jusqua)
+    {
         while (lus_ < jusqua && !fin_) {
+            if (lus_ == origine_ + capacite_)
+                NouveauMorceau(jusqua);
             // A block ahead of what is asked, small at first, so that bytes
             // past the last record are hardly read, larger as the file
             // proves long, so that a large file takes few calls.
@@ -72,38 +124,49 @@ public:
             else
                 lus_ += n;
         }
-        return lus_;
     }
 
-private:
-    void NouveauMorceau(qint64 position, qint64 besoin)
+    void NouveauMorceau(qint64 jusqua)
     {
+        const qint64 debut = ancre_;
+        const qint64 garde = lus_ - debut; // the record's bytes read so far
         qint64 taille = std::max(2 * capacite_, kPremierMorceau);
         if (taille_ >= 0)
-            taille = std::min(taille, taille_ - position);
-        taille = std::max(taille, besoin);
+            taille = std::max(std::min(taille, taille_ - debut), jusqua - debut);
         QByteArray morceau(taille, Qt::Uninitialized);
         char *d = morceau.data();
-        // The start of the field, read ahead into the piece before.
-        if (lus_ > position)
-            std::memcpy(d, Adresse(position), size_t(lus_ - position));
+        if (garde > 0)
+            std::memcpy(d, Adresse(debut), size_t(garde));
+        // A piece that holds nothing but this record's start is not needed
+        // any more: no record points into it.
+        if (capacite_ > 0 && origine_ == debut)
+            morceaux_->removeLast();
         morceaux_->append(std::move(morceau)); // its bytes do not move
         ecrire_ = d;
         debut_ = d;
-        origine_ = position;
+        origine_ = debut;
         capacite_ = taille;
     }
 
     QIODevice *flux_ = nullptr;
     QList<QByteArray> *morceaux_ = nullptr;
-    const qint64 taille_ = -1;
+    qint64 taille_ = -1;
     const char *debut_ = nullptr; // the current piece
     char *ecrire_ = nullptr;
     qint64 origine_ = 0; // position in the file of its first byte
     qint64 capacite_ = 0;
     qint64 lus_ = 0;
+    qint64 ancre_ = 0;
     bool fin_ = false;
-    const qint64 plafond_;
+    qint64 plafond_;
+};
+
+// A variant as the file holds it: its type, and its payload's bits or, for a
+// text, its length.
+struct VariantLu {
+    quint16 Type = VarVide;
+    quint64 Valeur = 0;
+    qint64 Texte = 0; // where a text's bytes start
 };
 
 // Reads fields one after another, every number little-endian. After the
@@ -117,6 +180,10 @@ public:
     bool Arrete() const { return arrete_; }
     qint64 Position() const { return pos_; }
 
+    // A record starts here: its bytes stay in one piece.
+    void DebutEnregistrement() { source_.Ancrer(pos_); }
+    const char *Adresse(qint64 position) const { return source_.Adresse(position); }
+
     quint8 Octet()
     {
         const char *p = Prendre(1, pos_);
@@ -125,18 +192,21 @@ public:
 
     qint16 Entier16() { return Nombre<qint16>(); }
 
-    TexteEmprunte Texte()
+    // A text's length; its bytes are then in the record's piece.
+    quint16 Texte()
     {
         const qint64 debut = pos_;
         const char *p = Prendre(2, pos_);
         if (!p)
-            return {};
-        return Vue(qFromLittleEndian<quint16>(p), debut);
+            return 0;
+        const quint16 n = qFromLittleEndian<quint16>(p);
+        return Prendre(n, debut) ? n : 0;
     }
 
-    Variant LireVariant()
+    // A variant cut short is kept as empty, like every field after it.
+    VariantLu LireVariant()
     {
-        Variant v;
+        VariantLu v;
         const qint64 debut = pos_;
         const char *p = Prendre(2, pos_);
         if (!p)
@@ -146,47 +216,48 @@ public:
             Arreter(Arret::Illisible, debut);
             return v;
         }
+        quint64 valeur = 0;
         switch (type) {
         case VarEntier16:
-        case VarBooleen: v.Nombre = Nombre<qint16>(); break;
-        case VarEntier32: v.Nombre = Nombre<qint32>(); break;
-        case VarReel32: {
-            const quint32 bits = Nombre<quint32>();
-            float x;
-            std::memcpy(&x, &bits, sizeof x);
-            v.Nombre = x;
-            break;
-        }
+        case VarBooleen: valeur = Nombre<quint16>(); break;
+        case VarEntier32:
+        case VarReel32: valeur = Nombre<quint32>(); break;
         case VarReel64:
-        case VarDate: {
-            const quint64 bits = Nombre<quint64>();
-            std::memcpy(&v.Nombre, &bits, sizeof v.Nombre);
+        case VarDate:
+        case VarMonnaie: valeur = Nombre<quint64>(); break;
+        case VarOctet: valeur = Octet(); break;
+        case VarTexte:
+            valeur = Texte();
+            v.Texte = pos_ - qint64(valeur);
             break;
-        }
-        case VarMonnaie:
-            v.Monnaie = Nombre<qint64>();
-            v.Nombre = static_cast<double>(v.Monnaie) / 10000.0;
-            break;
-        case VarOctet: v.Nombre = Octet(); break;
-        case VarTexte: v.Texte = Texte(); break;
         default: break; // empty and null carry nothing
         }
-        // A variant cut short is kept as empty, like every field after it.
         if (arrete_)
-            return Variant();
+            return VariantLu();
         v.Type = type;
+        v.Valeur = valeur;
         return v;
     }
 
+    // A variant's value, its text copied out of the file's bytes.
+    Variant Valeur(const VariantLu &v) const
+    {
+        return VariantStocke(v.Type, v.Valeur,
+                             v.Type == VarTexte && v.Valeur > 0
+                                 ? QByteArrayView(source_.Adresse(v.Texte), qsizetype(v.Valeur))
+                                 : QByteArrayView());
+    }
+
     // A byte list: dimension count, then each dimension's element count and
-    // lower bound, then the elements. Elements of a list of several
-    // dimensions are kept in file order.
-    QByteArray Liste()
+    // lower bound, then the elements, kept in file order. Its dimensions and
+    // elements go to `dimensions` and `elements`, which stay 0 when it cannot
+    // be read.
+    void Liste(quint16 &dimensionsLues, quint64 &elementsLus)
     {
         const qint64 debut = pos_;
         const quint16 dimensions = Nombre<quint16>();
         if (arrete_ || dimensions == 0)
-            return {};
+            return;
         // Stop multiplying as soon as the size exceeds the file.
         const qint64 plafond = source_.Plafond();
         qint64 elements = 1;
@@ -194,10 +265,10 @@ public:
             const quint32 nombre = Nombre<quint32>();
             const qint32 borne = Nombre<qint32>();
             if (arrete_)
-                return {};
+                return;
             if (borne < 0) {
                 Arreter(Arret::Illisible, debut);
-                return {};
+                return;
             }
             if (nombre == 0)
                 elements = 0;
@@ -206,11 +277,20 @@ public:
             else
                 elements *= nombre;
         }
+        // Several dimensions whose elements are not there cannot be right;
+        // one is a file cut short. A file of unknown size tells which only
+        // once it ends.
+        const Arret cause = dimensions == 1 ? Arret::FinPrematuree : Arret::Illisible;
         if (elements > plafond - pos_) {
-            Arreter(dimensions == 1 ? Arret::FinPrematuree : Arret::Illisible, debut);
-            return {};
+            Arreter(cause, debut);
+            return;
         }
-        return Vue(elements, debut);
+        if (!Prendre(elements, debut)) {
+            rapport_.Cause = cause;
+            return;
+        }
+        dimensionsLues = dimensions;
+        elementsLus = quint64(elements);
     }
 
 private:
@@ -235,13 +315,6 @@ private:
         return p;
     }
 
-    // The next `taille` bytes as a view into the file's bytes, no copy.
-    QByteArray Vue(qint64 taille, qint64 debutChamp)
-    {
-        const char *p = Prendre(taille, debutChamp);
-        return p && taille > 0 ? QByteArray::fromRawData(p, taille) : QByteArray();
-    }
-
     void Arreter(Arret cause, qint64 position)
     {
         arrete_ = true;
@@ -255,56 +328,67 @@ private:
     RapportLecture rapport_;
 };
 
-void LireTitre(Lecteur &l, Titre &t)
+void LireTitre(Lecteur &l, TitreStocke &t)
 {
+    l.DebutEnregistrement();
+    const qint64 debut = l.Position();
     t.Nom = l.Texte();
     t.Divers = l.Texte();
+    t.Debut = l.Adresse(debut);
 }
 
-void LireGenerique(Lecteur &l, Generique &g)
+void LireGenerique(Lecteur &l, GeneriqueStocke &g)
 {
-    g.NomFichier = l.Texte();
-    g.DateFiche = l.LireVariant();
-    g.Divers1 = l.Texte();
+    l.DebutEnregistrement();
+    const qint64 debut = l.Position();
+    auto &n = g.Longueurs;
+    const auto texte = [&](ChampTexte k) { n[int(k)] = l.Texte(); };
+    texte(ChampTexte::NomFichier);
+    const VariantLu date = l.LireVariant();
+    g.TypeDate = date.Type;
+    g.ValeurDate = date.Valeur;
+    texte(ChampTexte::Divers1);
     g.Lettre = l.Octet();
     g.Genre = l.Octet();
     g.Etat = l.Octet();
-    g.Intitule = l.Texte();
-    g.Paroles = l.Texte();
-    g.Complement = l.Texte();
+    texte(ChampTexte::Intitule);
+    texte(ChampTexte::Paroles);
+    texte(ChampTexte::Complement);
     g.AvecCredits = l.Octet();
-    CreditsEmission &c = g.Credits;
-    c.TypeEmission = l.Octet();
-    c.NomOriginal = l.Texte();
-    c.Jour = l.Octet();
-    c.Mois = l.Octet();
-    c.Annee = l.Entier16();
-    c.NumChaine = l.Octet();
-    c.AutresChaines = l.Liste();
-    c.Origine = l.Texte();
-    c.NbEpisodes = l.Entier16();
-    c.Duree = l.Octet();
+    g.Credits.TypeEmission = l.Octet();
+    texte(ChampTexte::NomOriginal);
+    g.Credits.Jour = l.Octet();
+    g.Credits.Mois = l.Octet();
+    g.Credits.Annee = l.Entier16();
+    g.Credits.NumChaine = l.Octet();
+    l.Liste(g.DimensionsListe, g.ElementsListe);
+    texte(ChampTexte::Origine);
+    g.Credits.NbEpisodes = l.Entier16();
+    g.Credits.Duree = l.Octet();
     g.AvecGenerique = l.Octet();
-    AuteursGenerique &a = g.Auteurs;
-    a.Interpretes = l.Texte();
-    a.Parolier = l.Texte();
-    a.Compositeur = l.Texte();
-    a.Editeur = l.Texte();
+    const qint64 interpretes = l.Position() + 2 - debut;
+    g.PlaceInterpretes = interpretes < kPlaceInconnue ? quint32(interpretes) : kPlaceInconnue;
+    texte(ChampTexte::Interpretes);
+    texte(ChampTexte::Parolier);
+    texte(ChampTexte::Compositeur);
+    texte(ChampTexte::Editeur);
     g.Divers2 = l.Octet();
     g.IndexTitre = l.Octet();
     g.DansCollection = l.Octet();
-    g.Volume.Numero = l.Octet();
-    g.Volume.Divers3 = l.Texte();
+    g.Numero = l.Octet();
+    texte(ChampTexte::Divers3);
     g.Divers4 = l.Octet();
-    g.Divers5 = l.Texte();
+    texte(ChampTexte::Divers5);
     g.Divers6 = l.Octet();
-    g.Divers7 = l.Texte();
-    for (Annexe &x : g.Annexes) {
-        x.Valeur = l.Entier16();
-        x.Texte1 = l.Texte();
-        x.Texte2 = l.Texte();
-        x.Texte3 = l.Texte();
+    texte(ChampTexte::Divers7);
+    for (int k = 0; k < 2; ++k) {
+        g.Valeurs[k] = l.Entier16();
+        const int t = int(ChampTexte::Annexe0Texte1) + 3 * k;
+        for (int j = 0; j < 3; ++j)
+            texte(ChampTexte(t + j));
     }
+    // Read last: the record may have moved to a new piece on the way.
+    g.Debut = l.Adresse(debut);
 }
 
 int DernierIndex(qint16 lu) { return lu < -1 ? -1 : lu; }
@@ -316,7 +400,7 @@ RapportLecture Lire(Collection &c, Source &source, Progression &progression)
 
     Lecteur l(source);
     const qint16 version = l.Entier16();
-    c.LaDate = l.LireVariant();
+    c.LaDate = l.Valeur(l.LireVariant());
     // An index the file does not hold stays -1: the table stays empty.
     const qint16 luGenerique = l.Entier16();
     const int dernierGenerique = l.Rapport().Cause == Arret::Aucun ? DernierIndex(luGenerique) : -1;
@@ -326,10 +410,10 @@ RapportLecture Lire(Collection &c, Source &source, Progression &progression)
     // Only the records the file holds are stored: once reading has stopped,
     // every later record is empty, and a header may announce 32,768 of them
     // in a file of a few bytes. The storage is sized at once, for as many
-    // records as the bytes left could hold, so that it never grows by
-    // doubling.
+    // records as the bytes known to be there could hold, so that it seldom
+    // grows by doubling.
     const auto place = [&](qsizetype plusPetit) {
-        return qsizetype(std::max<qint64>(0, source.Plafond() - l.Position()) / plusPetit + 1);
+        return qsizetype(std::max<qint64>(0, source.Connus() - l.Position()) / plusPetit + 1);
     };
     c.Titres = Table<Titre>(dernierTitre + 1, place(PlusPetitTitre));
     for (int i = 0; i <= c.DernierTitre() && !l.Arrete(); ++i)
@@ -347,7 +431,7 @@ RapportLecture Lire(Collection &c, Source &source, Progression &progression)
     c.VersionBase = version;
     RapportLecture r = l.Rapport();
     r.Ouvert = true;
-    if (r.Cause == Arret::Aucun)
+    if (!l.Arrete())
         r.Position = l.Position();
     progression.Visible(false);
     return r;
@@ -398,13 +482,19 @@ QString TexteEchec(Echec raison)
 
 void ViderCollection(Collection &c)
 {
-    // The date may point into the bytes that go: it keeps a copy of its own.
-    c.LaDate.Texte = QByteArray(c.LaDate.Texte.constData(), c.LaDate.Texte.size());
+    const bool tenait = !c.Octets.isNull() || !c.Morceaux.isEmpty() || c.Titres.Stockes() > 0
+                        || c.Generiques.Stockes() > 0;
     // Assigned, not cleared: a cleared table keeps its capacity.
     c.Titres = Table<Titre>();
     c.Generiques = Table<Generique>();
     c.Octets = QByteArray();
     c.Morceaux = QList<QByteArray>();
+#ifdef __GLIBC__
+    // What was freed goes back to the system before the next file is read:
+    // freed pieces would otherwise stay in the heap, and each load add a few.
+    if (tenait)
+        malloc_trim(0);
+#endif
 }
 
 FichierOuvert OuvrirFichier(const QByteArray &nomLocal)
@@ -445,7 +535,7 @@ RapportLecture LireCollection(Collection &c, QByteArray octets, Progression &pro
     // The old records may point into the old bytes: drop them first.
     ViderCollection(c);
     c.Octets = std::move(octets);
-    Source source(c.Octets);
+    Source source(QByteArrayView(c.Octets));
     return Lire(c, source, progression);
 }
 
@@ -476,6 +566,24 @@ RapportLecture ChargerFichierLocal(Collection &c, const QByteArray &nomLocal,
 RapportLecture ChargerFichier(Collection &c, const QString &chemin, Progression &progression)
 {
     return ChargerFichierLocal(c, QFile::encodeName(chemin), progression);
+}
+
+TitreStocke Relire(QByteArrayView octets, const Titre *)
+{
+    Source source(octets);
+    Lecteur l(source);
+    TitreStocke t;
+    LireTitre(l, t);
+    return t;
+}
+
+GeneriqueStocke Relire(QByteArrayView octets, const Generique *)
+{
+    Source source(octets);
+    Lecteur l(source);
+    GeneriqueStocke g;
+    LireGenerique(l, g);
+    return g;
 }
 
 } // namespace tirlou

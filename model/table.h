@@ -6,21 +6,47 @@
 // the records read, and every index past them reads as the empty record. So
 // a damaged header costs no memory, while every loop over the announced
 // indexes still works.
+//
+// Records are kept in their stored form (model/stockage.h) and unfolded when
+// read: `t[i]` is a `Titre` or a `Generique` made on the spot, whose texts
+// are views of the collection's bytes. A record added by hand has its bytes
+// copied into the table, as a file would hold them, and is read back from
+// there as the reader reads a file's.
 #pragma once
 
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
+#include <QByteArray>
+#include <QList>
 #include <QVector>
+
+#include "model/stockage.h"
 
 namespace tirlou {
 
 template <class T> class Table {
 public:
+    using Stocke = typename Stockage<T>::Stocke;
+    using Libre = typename Stockage<T>::Libre;
+
     Table() = default;
-    Table(std::initializer_list<T> records) : stockes_(records), taille_(stockes_.size()) { }
-    Table(const QVector<T> &records) : stockes_(records), taille_(records.size()) { }
+    Table(std::initializer_list<Libre> records)
+    {
+        for (const Libre &r : records)
+            append(r);
+    }
+    Table(const QVector<Libre> &records)
+    {
+        for (const Libre &r : records)
+            append(r);
+    }
+    Table(const QVector<T> &records)
+    {
+        for (const T &r : records)
+            append(r);
+    }
     // `taille` empty records, none stored yet; room for `place` of them to be
     // written without the storage growing step by step.
     Table(qsizetype taille, qsizetype place) : taille_(taille)
@@ -33,41 +59,60 @@ public:
     // Records `0 .. Stockes() - 1` are kept; the others are empty.
     qsizetype Stockes() const { return stockes_.size(); }
 
-    const T &operator[](qsizetype i) const
+    T operator[](qsizetype i) const { return Deplier(Enregistrement(i)); }
+    T value(qsizetype i) const { return (*this)[i]; }
+    T first() const { return (*this)[0]; }
+    T last() const { return (*this)[taille_ - 1]; }
+    // Record `i` as stored; the empty one past the stored records.
+    const Stocke &Enregistrement(qsizetype i) const
     {
         return i >= 0 && i < stockes_.size() ? stockes_[i] : Vide();
     }
-    T value(qsizetype i) const { return i >= 0 && i < taille_ ? (*this)[i] : T(); }
-    const T &first() const { return (*this)[0]; }
-    const T &last() const { return (*this)[taille_ - 1]; }
 
     // Record `i` to write into: the records before it are stored (empty)
     // first. Reading never stores anything.
-    T &Ecrire(qsizetype i)
+    Stocke &Ecrire(qsizetype i)
     {
         while (stockes_.size() <= i)
-            stockes_.append(T());
+            stockes_.append(Stocke());
         return stockes_[i];
     }
+    // A copy of `t`, bytes and all, as record `i` (one of the announced
+    // ones), or as the next record.
+    void Placer(qsizetype i, const T &t)
+    {
+        QByteArray octets;
+        Coder(octets, t);
+        propres_.append(octets);
+        Ecrire(i) = Relire(QByteArrayView(propres_.last()), static_cast<const T *>(nullptr));
+    }
+    void Placer(qsizetype i, const Libre &t) { Placer(i, static_cast<T>(t)); }
     void append(const T &t)
     {
-        Ecrire(taille_) = t;
+        Placer(taille_, t);
         ++taille_;
     }
+    void append(const Libre &t) { append(static_cast<T>(t)); }
     Table &operator<<(const T &t)
+    {
+        append(t);
+        return *this;
+    }
+    Table &operator<<(const Libre &t)
     {
         append(t);
         return *this;
     }
     Table &operator<<(const Table &autre)
     {
-        for (const T &t : autre)
-            append(t);
+        for (qsizetype i = 0; i < autre.size(); ++i)
+            append(autre[i]);
         return *this;
     }
     void clear()
     {
         stockes_.clear();
+        propres_.clear();
         taille_ = 0;
     }
     // Keeps the first `taille` records.
@@ -86,19 +131,17 @@ public:
             v.append((*this)[i]);
         return v;
     }
-    // Every record as a vector, the empty ones too: a copy of the whole table.
+    // Every record as a vector, the empty ones too.
     explicit operator QVector<T>() const { return mid(0, taille_); }
 
     class const_iterator {
     public:
-        using iterator_category = std::forward_iterator_tag;
+        using iterator_category = std::input_iterator_tag;
         using value_type = T;
         using difference_type = qsizetype;
-        using pointer = const T *;
-        using reference = const T &;
+        using reference = T;
         const_iterator(const Table *t, qsizetype i) : t_(t), i_(i) { }
-        const T &operator*() const { return (*t_)[i_]; }
-        const T *operator->() const { return &(*t_)[i_]; }
+        T operator*() const { return (*t_)[i_]; }
         const_iterator &operator++()
         {
             ++i_;
@@ -115,13 +158,16 @@ public:
     const_iterator end() const { return {this, taille_}; }
 
 private:
-    static const T &Vide()
+    static const Stocke &Vide()
     {
-        static const T vide;
+        static const Stocke vide;
         return vide;
     }
 
-    QVector<T> stockes_;
+    QVector<Stocke> stockes_;
+    // The bytes of the records added by hand, one array each: never changed
+    // once made, so that copies of the table share them safely.
+    QList<QByteArray> propres_;
     qsizetype taille_ = 0;
 };
 

@@ -173,6 +173,20 @@ Aiguille FaireAiguille(QByteArrayView chaine)
 
 } // namespace
 
+std::optional<ChampTexte> ChampDeRecherche(int mode)
+{
+    switch (mode) {
+    case ModeFichier: return ChampTexte::NomFichier;
+    case ModeTitre: return ChampTexte::Intitule;
+    case ModeParoles: return ChampTexte::Paroles;
+    case ModeInterprete: return ChampTexte::Interpretes;
+    case ModeAuteur: return ChampTexte::Parolier;
+    case ModeCompositeur: return ChampTexte::Compositeur;
+    case ModeEditeur: return ChampTexte::Editeur;
+    default: return std::nullopt;
+    }
+}
+
 const TexteEmprunte *ChampRecherche(const Generique &g, int mode)
 {
     switch (mode) {
@@ -193,7 +207,7 @@ namespace {
 class Critere {
 public:
     Critere(QByteArrayView chaine, int mode)
-            : mode_(mode), aiguille_(FaireAiguille(chaine)),
+            : mode_(mode), champ_(ChampDeRecherche(mode)), aiguille_(FaireAiguille(chaine)),
               // "_" + field contains the text either inside the field, or at its
               // very start when the text begins with "_" (the rest is then a prefix).
               ancre_(!chaine.isEmpty() && chaine[0] == '_'),
@@ -201,10 +215,11 @@ public:
     {
     }
 
-    bool Touche(const Generique &g) const
+    // Entry `i`'s field, read straight from the table, without unfolding the
+    // entry.
+    bool Touche(const Collection &c, int i) const
     {
-        const TexteEmprunte *champ = ChampRecherche(g, mode_);
-        return champ && Touche(QByteArrayView(*champ));
+        return champ_ && Touche(QByteArrayView(Champ(c.Generiques.Enregistrement(i), *champ_)));
     }
 
     bool Touche(QByteArrayView champ) const
@@ -229,6 +244,7 @@ public:
 
 private:
     int mode_;
+    std::optional<ChampTexte> champ_;
     Aiguille aiguille_;
     bool ancre_;
     Aiguille suite_;
@@ -251,7 +267,7 @@ int Rechercher(const Collection &c, QByteArrayView chaine, int position, int mod
     const Critere critere(chaine, mode);
     for (int i = std::max(position, -1) + 1; i <= dernier; ++i) {
         progression.Valeur(i);
-        if (critere.Touche(c.Generiques[i])) {
+        if (critere.Touche(c, i)) {
             progression.Visible(false);
             return i;
         }
@@ -281,7 +297,7 @@ QVector<int> Touches(const Collection &c, QByteArrayView chaine, int mode, Progr
     const Critere critere(chaine, mode);
     for (int i = 0; i <= dernier; ++i) {
         progression.Valeur(i);
-        if (critere.Touche(c.Generiques[i]))
+        if (critere.Touche(c, i))
             touches.append(i);
     }
     progression.Visible(false);

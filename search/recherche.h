@@ -1,6 +1,8 @@
 // Finding the next entry whose chosen field contains a text.
 #pragma once
 
+#include <optional>
+
 #include <QByteArrayView>
 #include <QStringView>
 #include <QVector>
@@ -67,5 +69,6 @@ QVector<Occurrence> Occurrences(QByteArrayView champ, QByteArrayView chaine, int
 
 // The field that mode `mode` searches, or nothing for a mode outside 0..6.
 const TexteEmprunte *ChampRecherche(const Generique &g, int mode);
+std::optional<ChampTexte> ChampDeRecherche(int mode);
 
 } // namespace tirlou

@@ -50,12 +50,27 @@ struct CheminHostile {
 // A small valid collection: one title, two entries.
 inline QByteArray PetiteCollection()
 {
-    Generique a;
+    GeneriqueLibre a;
     a.NomFichier = "alpha";
     a.Paroles = "la la la";
-    Generique b;
+    GeneriqueLibre b;
     b.NomFichier = "beta";
-    return Fichier(7, Variant::Date(37000), {Titre{"Titre", {}}}, {a, b});
+    return Fichier(7, Variant::Date(37000), {TitreLibre{"Titre", {}}}, {a, b});
+}
+
+// One entry whose list of further channels announces the product of
+// `dimensions` elements and holds none: the file ends after its descriptor.
+inline QByteArray ListeAnnoncee(std::initializer_list<quint32> dimensions)
+{
+    EcrivainWzk e;
+    e.EnTete(1, Variant::Date(37000), 0, -1);
+    e.Texte("cle").ValeurVariant(Variant::Date(37000)).Texte({});
+    e.Octet(0).Octet(0).Octet(0).Texte({}).Texte({}).Texte({});
+    e.Octet(1).Octet(0).Texte({}).Octet(1).Octet(1).Entier16(20).Octet(1);
+    e.Entier16(qint16(dimensions.size()));
+    for (quint32 n : dimensions)
+        e.Entier32(n).Entier32(0);
+    return e.Octets();
 }
 
 // Makes every path of the table in `dossier`; rows that the machine cannot

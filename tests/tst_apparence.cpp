@@ -176,7 +176,7 @@ void TestApparence::captionsEntieres()
     // At start, then with a collection's labels and the check box shown.
     QStringList coupes = Coupes(w.f().centralWidget());
     QVERIFY2(coupes.isEmpty(), qPrintable(coupes.join(u'\n')));
-    QVector<Generique> g(entrees);
+    QVector<GeneriqueLibre> g(entrees);
     for (int i = 0; i < entrees; ++i) {
         g[i].NomFichier = "g" + QByteArray::number(i);
         g[i].Intitule = "Tout";

@@ -117,9 +117,9 @@ const Question kQuestions[] = {
 
 double Jour(int a, int m, int j) { return double(QDate(1899, 12, 30).daysTo(QDate(a, m, j))); }
 
-Generique Entree(const char *cle)
+GeneriqueLibre Entree(const char *cle)
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = cle;
     g.DateFiche = Variant::Date(Jour(2002, 3, 4));
     g.Credits.AutresChaines = QByteArray(1, char(255));
@@ -132,8 +132,8 @@ Generique Entree(const char *cle)
 // LF, by CR alone, words that differ by an accent or a plural.
 QByteArray Fabriquee()
 {
-    QVector<Generique> e;
-    Generique g = Entree("ete");
+    QVector<GeneriqueLibre> e;
+    GeneriqueLibre g = Entree("ete");
     g.Intitule = Cp(u"Été des hiboux");
     g.Paroles = Cp(u"La planète bleue\r\nRefrain\r\n");
     g.AvecCredits = g.AvecGenerique = 1;
@@ -439,9 +439,10 @@ void TestBaseSqlite::texteIntegral()
     QCOMPARE(ligne(2, "Paroles, ParolesCrlf, Interpretes"),
              (QStringList{QStringLiteral("un\rdeux"), QStringLiteral("0"),
                           QStringLiteral(u"Œuf Pâté\rJoë")}));
-    // Values that name nothing: no name, no title, no channel link.
+    // Values that name nothing: no name, no title, no channel link; the
+    // letter 30 names the character the views file the entry under.
     QCOMPARE(ligne(4, "GenreTexte, LettreTexte, Chaine, Genre"),
-             (QStringList{QString(), QString(), QString(), QStringLiteral("200")}));
+             (QStringList{QString(), QStringLiteral("_"), QString(), QStringLiteral("200")}));
     QCOMPARE(
         b.Valeur(QStringLiteral("SELECT count(*) FROM generiques_chaines WHERE generique = 4")),
         QStringLiteral("0"));

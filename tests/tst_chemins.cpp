@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "export/exportation.h"
 #include "model/lecture.h"
 #include "model/progression.h"
 #include "tests/chemins_hostiles.h"
@@ -60,8 +62,8 @@ Sortie Dump(const QString &dossier, const QByteArray &nom)
     return s;
 }
 
-// A device of unknown size whose bytes are `debut` and then zeros without
-// end, as a file that lies about what it holds.
+// A device whose bytes are `debut` and then zeros without end, as a file
+// that lies about what it holds.
 class SansFin : public QIODevice {
 public:
     explicit SansFin(QByteArray debut) : debut_(std::move(debut)) { open(QIODevice::ReadOnly); }
@@ -157,9 +159,9 @@ private slots:
                  qPrintable(s.erreur));
     }
 
-    // A byte list of 2^39 elements in a file of unknown size: the reader
-    // makes room for it, the allocation fails, and that is a file that
-    // cannot be read, not an abort.
+    // A byte list of 2^39 elements in a file that says it holds a terabyte:
+    // the reader makes room for it, the allocation fails, and that is a file
+    // that cannot be read, not an abort.
     void memoireInsuffisante()
     {
         QFile reglage(QStringLiteral("/proc/sys/vm/overcommit_memory"));
@@ -177,6 +179,7 @@ private slots:
         const Variant date = c.LaDate;
         FichierOuvert f;
         f.Flux = std::make_unique<SansFin>(e.Octets());
+        f.Taille = qint64(1) << 40;
         chien_.Armer("memoireInsuffisante");
         const RapportLecture r = LireFichier(c, std::move(f), SansProgression());
         chien_.Desarmer();
@@ -188,6 +191,89 @@ private slots:
         QVERIFY(c.Morceaux.isEmpty());
         QCOMPARE(c.VersionBase, qint16(0));
         QCOMPARE(c.LaDate.Nombre, date.Nombre);
+    }
+
+    // The same bytes as a regular file and as a file whose size reads 0
+    // (here /proc/PID/cmdline, as files under /proc and /sys): the same
+    // entries, the same stop, by the reader and by tirlou-dump. A length
+    // such a file announces is never made room for; it ends where its bytes
+    // end.
+    void sansTaille_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QFile exemple(QStringLiteral(TIRLOU_EXEMPLE));
+        QVERIFY(exemple.open(QIODevice::ReadOnly));
+        const QByteArray e = exemple.readAll();
+        // The kernel ends the command line with a NUL: every row ends so.
+        const auto nul = [](QByteArray o) { return o.endsWith('\0') ? o : o + '\0'; };
+        QTest::newRow("the sample collection") << nul(e);
+        QTest::newRow("the sample cut short") << nul(e.left(e.size() * 9 / 10));
+        QTest::newRow("a small collection") << nul(PetiteCollection());
+        QTest::newRow("byte list announcing 16 GiB") << ListeAnnoncee({1u << 17, 1u << 17});
+        QTest::newRow("byte list announcing 512 GiB") << ListeAnnoncee({1u << 20, 1u << 19});
+        QTest::newRow("byte list of 4 billion elements") << ListeAnnoncee({0xFFFFFFFF});
+    }
+
+    void sansTaille()
+    {
+        QFETCH(QByteArray, octets);
+        const ServiParProc servi(octets);
+        if (servi.Nom().isEmpty())
+            QSKIP("no command line of our own to read through /proc here");
+        const QString ordinaire = dossier_.filePath(QStringLiteral("ordinaire.wzk"));
+        QVERIFY(EcrireSurDisque(ordinaire, octets));
+
+        Collection a;
+        Collection b;
+        const RapportLecture ra = ChargerFichier(a, ordinaire, SansProgression());
+        chien_.Armer(QTest::currentDataTag());
+        const RapportLecture rb = ChargerFichierLocal(b, servi.Nom(), SansProgression());
+        chien_.Desarmer();
+        QVERIFY(ra.Ouvert);
+        QVERIFY(rb.Ouvert);
+        QCOMPARE(rb.Cause, ra.Cause);
+        QCOMPARE(rb.Position, ra.Position);
+        QCOMPARE(b.Generiques.Stockes(), a.Generiques.Stockes());
+        // Every field of every record, as the export writes them.
+        const QByteArray ja = ExporterJson(a, ra);
+        QCOMPARE(ExporterJson(b, rb), ja);
+
+        const Sortie sa = Dump(dossier_.path(), "ordinaire.wzk");
+        const Sortie sb = Dump(dossier_.path(), servi.Nom());
+        QVERIFY(sa.fini && sb.fini);
+        QCOMPARE(sb.code, 0);
+        QCOMPARE(sb.sortie, sa.sortie);
+        QCOMPARE(sb.erreur, sa.erreur);
+    }
+
+    // Read from a device, in pieces, the sample loads as its bytes read at
+    // once, whatever size the device gives: its own, or less than it holds,
+    // which is no plain size either and is read as an unknown one, to the
+    // real end.
+    void plusQuIlNeDit()
+    {
+        QFile exemple(QStringLiteral(TIRLOU_EXEMPLE));
+        QVERIFY(exemple.open(QIODevice::ReadOnly));
+        const QByteArray octets = exemple.readAll();
+        Collection a;
+        const RapportLecture ra = LireCollection(a, octets, SansProgression());
+        for (const qint64 dit :
+             {octets.size(), qint64(1), qint64(16), octets.size() / 2, octets.size() - 1}) {
+            auto tampon = std::make_unique<QBuffer>();
+            tampon->setData(octets);
+            QVERIFY(tampon->open(QIODevice::ReadOnly));
+            FichierOuvert f;
+            f.Flux = std::move(tampon);
+            f.Taille = dit;
+            Collection b;
+            const RapportLecture rb = LireFichier(b, std::move(f), SansProgression());
+            const QByteArray ici = "said " + QByteArray::number(dit) + ", read to "
+                                   + QByteArray::number(rb.Position);
+            QVERIFY2(rb.Ouvert, ici.constData());
+            QVERIFY2(rb.Cause == ra.Cause, ici.constData());
+            QCOMPARE(rb.Position, ra.Position);
+            QCOMPARE(ExporterJson(b, rb), ExporterJson(a, ra));
+        }
     }
 
     // Root reads anything: as root, the refusal is seen by the reader in a

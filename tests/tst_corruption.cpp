@@ -23,13 +23,13 @@ namespace {
 
 QByteArray Saine()
 {
-    QVector<Titre> titres(3);
+    QVector<TitreLibre> titres(3);
     titres[0].Nom = Cp(u"Les Bidulons de la Lune");
     titres[1].Nom = Cp(u"écume tiède");
     titres[2].Nom = Cp(u"(sans nom)");
-    QVector<Generique> g(6);
+    QVector<GeneriqueLibre> g(6);
     for (int i = 0; i < g.size(); ++i) {
-        Generique &e = g[i];
+        GeneriqueLibre &e = g[i];
         e.NomFichier = Cp(u"entrée") + QByteArray::number(i);
         e.DateFiche = Variant::Date(37000 + i);
         e.Lettre = quint8(i * 5);

@@ -17,14 +17,14 @@ using namespace tirlou;
 using namespace tirlou::essai;
 using namespace tirlou::ecriture;
 
-Q_DECLARE_METATYPE(tirlou::Generique)
+Q_DECLARE_METATYPE(tirlou::GeneriqueLibre)
 
 namespace {
 
 // An entry with broadcast credits only, of a kind that has no sub-heading.
-Generique Diffusion(const std::function<void(CreditsEmission &)> &f)
+GeneriqueLibre Diffusion(const std::function<void(CreditsEmissionLibre &)> &f)
 {
-    Generique g = FicheDeBase();
+    GeneriqueLibre g = FicheDeBase();
     g.AvecCredits = 1;
     g.Credits.TypeEmission = 3;
     f(g.Credits);
@@ -32,9 +32,9 @@ Generique Diffusion(const std::function<void(CreditsEmission &)> &f)
 }
 
 // An entry with theme credits only.
-Generique Theme(const std::function<void(AuteursGenerique &)> &f)
+GeneriqueLibre Theme(const std::function<void(AuteursGeneriqueLibre &)> &f)
 {
-    Generique g = FicheDeBase();
+    GeneriqueLibre g = FicheDeBase();
     g.AvecGenerique = 1;
     f(g.Auteurs);
     return g;
@@ -58,43 +58,43 @@ private slots:
 // TypeEmission 3 (no sub-heading) and no theme credits.
 void TestCredits::diffusion_data()
 {
-    QTest::addColumn<Generique>("g");
+    QTest::addColumn<GeneriqueLibre>("g");
     QTest::addColumn<QString>("partie");
 
     // Sub-headings and the label of Origine.
-    QTest::newRow("type 0 cartoon, Origine") << Diffusion([](CreditsEmission &c) {
+    QTest::newRow("type 0 cartoon, Origine") << Diffusion([](CreditsEmissionLibre &c) {
         c.TypeEmission = 0;
         c.Origine = "Japon";
     }) << SousDessin + LOrigine + QStringLiteral("Japon") + F;
-    QTest::newRow("type 1 programme, presenters") << Diffusion([](CreditsEmission &c) {
+    QTest::newRow("type 1 programme, presenters") << Diffusion([](CreditsEmissionLibre &c) {
         c.TypeEmission = 1;
         c.Origine = Cp(u"Clarimée");
     }) << SousEmission + LPresentateurs + QStringLiteral(u"Clarimée") + F;
-    QTest::newRow("type 2 series, Origine") << Diffusion([](CreditsEmission &c) {
+    QTest::newRow("type 2 series, Origine") << Diffusion([](CreditsEmissionLibre &c) {
         c.TypeEmission = 2;
         c.Origine = "USA";
     }) << SousSerie + LOrigine + QStringLiteral("USA") + F;
     QTest::newRow("type 3: no sub-heading, Origine")
-        << Diffusion([](CreditsEmission &c) { c.Origine = "France"; })
+        << Diffusion([](CreditsEmissionLibre &c) { c.Origine = "France"; })
         << LOrigine + QStringLiteral("France") + F;
-    QTest::newRow("type 255: no sub-heading, Origine") << Diffusion([](CreditsEmission &c) {
+    QTest::newRow("type 255: no sub-heading, Origine") << Diffusion([](CreditsEmissionLibre &c) {
         c.TypeEmission = 255;
         c.Origine = "France";
     }) << LOrigine + QStringLiteral("France") + F;
     QTest::newRow("original name and origin as stored, not indented")
-        << Diffusion([](CreditsEmission &c) {
+        << Diffusion([](CreditsEmissionLibre &c) {
                c.NomOriginal = "Un\r\nDeux";
                c.Origine = "Trois\r\nQuatre";
            })
         << LNomOriginal + QStringLiteral("Un\r\nDeux") + F + LOrigine
                + QStringLiteral("Trois\r\nQuatre") + F;
     QTest::newRow("original name of blanks is printed")
-        << Diffusion([](CreditsEmission &c) { c.NomOriginal = "  "; })
+        << Diffusion([](CreditsEmissionLibre &c) { c.NomOriginal = "  "; })
         << LNomOriginal + QStringLiteral("  ") + F;
 
     // First broadcast.
     const auto date = [](quint8 jour, quint8 mois, qint16 annee) {
-        return Diffusion([=](CreditsEmission &c) {
+        return Diffusion([=](CreditsEmissionLibre &c) {
             c.Jour = jour;
             c.Mois = mois;
             c.Annee = annee;
@@ -133,7 +133,7 @@ void TestCredits::diffusion_data()
 
     // Channels.
     const auto chaines = [](quint8 principale, QByteArray autres) {
-        return Diffusion([=](CreditsEmission &c) {
+        return Diffusion([=](CreditsEmissionLibre &c) {
             c.NumChaine = principale;
             c.AutresChaines = autres;
         });
@@ -166,7 +166,7 @@ void TestCredits::diffusion_data()
 
     // Episodes.
     const auto episodes = [](qint16 nombre, quint8 duree) {
-        return Diffusion([=](CreditsEmission &c) {
+        return Diffusion([=](CreditsEmissionLibre &c) {
             c.NbEpisodes = nombre;
             c.Duree = duree;
         });
@@ -183,7 +183,7 @@ void TestCredits::diffusion_data()
 
     // Everything, in order.
     QTest::newRow("every line in order")
-        << Diffusion([](CreditsEmission &c) {
+        << Diffusion([](CreditsEmissionLibre &c) {
                c.TypeEmission = 0;
                c.NomOriginal = Cp(u"Tonkarin Hoshimaru");
                c.Jour = 2;
@@ -203,18 +203,18 @@ void TestCredits::diffusion_data()
 
 void TestCredits::diffusion()
 {
-    QFETCH(Generique, g);
+    QFETCH(GeneriqueLibre, g);
     QFETCH(QString, partie);
     COMPARER_TEXTE(FicheTexte(g), FicheAttendue(Bloc(partie)));
 }
 
 void TestCredits::theme_data()
 {
-    QTest::addColumn<Generique>("g");
+    QTest::addColumn<GeneriqueLibre>("g");
     QTest::addColumn<QString>("lignes");
 
     QTest::newRow("all four, in order")
-        << Theme([](AuteursGenerique &a) {
+        << Theme([](AuteursGeneriqueLibre &a) {
                a.Editeur = Cp(u"Productions Grelot");
                a.Compositeur = Cp(u"Oscarin");
                a.Parolier = Cp(u"Gaspard Tumulte");
@@ -223,19 +223,19 @@ void TestCredits::theme_data()
         << LInterpretes + QStringLiteral(u"Aurélin") + F + LParoles
                + QStringLiteral("Gaspard Tumulte") + F + LMusique + QStringLiteral("Oscarin") + F
                + LEditions + QStringLiteral("Productions Grelot") + F;
-    QTest::newRow("empty fields skipped") << Theme([](AuteursGenerique &a) {
+    QTest::newRow("empty fields skipped") << Theme([](AuteursGeneriqueLibre &a) {
         a.Parolier = "P";
         a.Editeur = "E";
     }) << LParoles + QStringLiteral("P") + F + LEditions + QStringLiteral("E") + F;
     QTest::newRow("performer on two lines")
-        << Theme([](AuteursGenerique &a) { a.Interpretes = "Bertolin\r\nFirmulin"; })
+        << Theme([](AuteursGeneriqueLibre &a) { a.Interpretes = "Bertolin\r\nFirmulin"; })
         << LInterpretes + QStringLiteral("Bertolin\r\n") + Marge + QStringLiteral("Firmulin") + F;
     QTest::newRow("performer on three lines")
-        << Theme([](AuteursGenerique &a) { a.Interpretes = "A\r\nB\r\nC"; })
+        << Theme([](AuteursGeneriqueLibre &a) { a.Interpretes = "A\r\nB\r\nC"; })
         << LInterpretes + QStringLiteral("A\r\n") + Marge + QStringLiteral("B\r\n") + Marge
                + QStringLiteral("C") + F;
     QTest::newRow("each theme field is indented")
-        << Theme([](AuteursGenerique &a) {
+        << Theme([](AuteursGeneriqueLibre &a) {
                a.Parolier = "p1\r\np2";
                a.Compositeur = "m1\r\nm2";
                a.Editeur = "e1\r\ne2";
@@ -244,16 +244,16 @@ void TestCredits::theme_data()
                + QStringLiteral("m1\r\n") + Marge + QStringLiteral("m2") + F + LEditions
                + QStringLiteral("e1\r\n") + Marge + QStringLiteral("e2") + F;
     QTest::newRow("value ending with a line end: 30 trailing spaces")
-        << Theme([](AuteursGenerique &a) { a.Editeur = "E\r\n"; })
+        << Theme([](AuteursGeneriqueLibre &a) { a.Editeur = "E\r\n"; })
         << LEditions + QStringLiteral("E\r\n") + Marge + F;
     QTest::newRow("lone CR and LF are not line ends")
-        << Theme([](AuteursGenerique &a) { a.Interpretes = "a\rb\nc"; })
+        << Theme([](AuteursGeneriqueLibre &a) { a.Interpretes = "a\rb\nc"; })
         << LInterpretes + QStringLiteral("a\rb\nc") + F;
 }
 
 void TestCredits::theme()
 {
-    QFETCH(Generique, g);
+    QFETCH(GeneriqueLibre, g);
     QFETCH(QString, lignes);
     COMPARER_TEXTE(FicheTexte(g), FicheAttendue(Bloc(SousGenerique + lignes)));
 }

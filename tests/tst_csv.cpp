@@ -23,26 +23,26 @@ namespace {
 // place of that text in a record and in the JSON of an entry.
 struct ColonneTexte {
     const char16_t *nom;
-    TexteEmprunte Generique::*champ = nullptr;
-    TexteEmprunte CreditsEmission::*credit = nullptr;
-    TexteEmprunte AuteursGenerique::*auteur = nullptr;
+    QByteArray GeneriqueLibre::*champ = nullptr;
+    QByteArray CreditsEmissionLibre::*credit = nullptr;
+    QByteArray AuteursGeneriqueLibre::*auteur = nullptr;
 };
 
 const QList<ColonneTexte> &ColonnesTexte()
 {
     static const QList<ColonneTexte> colonnes = {
-        {u"NomFichier", &Generique::NomFichier},
+        {u"NomFichier", &GeneriqueLibre::NomFichier},
         {u"DateFiche"}, // a text variant
         {u"Titre"}, // the show title's name
-        {u"Intitule", &Generique::Intitule},
-        {u"Paroles", &Generique::Paroles},
-        {u"Complement", &Generique::Complement},
-        {u"NomOriginal", nullptr, &CreditsEmission::NomOriginal},
-        {u"Origine", nullptr, &CreditsEmission::Origine},
-        {u"Interpretes", nullptr, nullptr, &AuteursGenerique::Interpretes},
-        {u"Parolier", nullptr, nullptr, &AuteursGenerique::Parolier},
-        {u"Compositeur", nullptr, nullptr, &AuteursGenerique::Compositeur},
-        {u"Editeur", nullptr, nullptr, &AuteursGenerique::Editeur},
+        {u"Intitule", &GeneriqueLibre::Intitule},
+        {u"Paroles", &GeneriqueLibre::Paroles},
+        {u"Complement", &GeneriqueLibre::Complement},
+        {u"NomOriginal", nullptr, &CreditsEmissionLibre::NomOriginal},
+        {u"Origine", nullptr, &CreditsEmissionLibre::Origine},
+        {u"Interpretes", nullptr, nullptr, &AuteursGeneriqueLibre::Interpretes},
+        {u"Parolier", nullptr, nullptr, &AuteursGeneriqueLibre::Parolier},
+        {u"Compositeur", nullptr, nullptr, &AuteursGeneriqueLibre::Compositeur},
+        {u"Editeur", nullptr, nullptr, &AuteursGeneriqueLibre::Editeur},
     };
     return colonnes;
 }
@@ -50,7 +50,7 @@ const QList<ColonneTexte> &ColonnesTexte()
 // An entry whose text of column `colonne` is `octets`, read back.
 Collection AvecTexte(const QString &colonne, const QByteArray &octets)
 {
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.IndexTitre = 1;
     QByteArray titre = "Galopin";
     for (const ColonneTexte &c : ColonnesTexte()) {
@@ -103,7 +103,7 @@ private slots:
 // title's index from 0 and the volume from 1, empty where there is none.
 void TestCsv::csvComplet()
 {
-    Generique a;
+    GeneriqueLibre a;
     a.NomFichier = "abc";
     a.DateFiche = Variant::Date(36526.5);
     a.Lettre = 0;
@@ -121,7 +121,7 @@ void TestCsv::csvComplet()
     a.Auteurs.Interpretes = "Odeline\r\net Firmulin";
     a.DansCollection = 1;
     a.Volume.Numero = 2;
-    Generique b;
+    GeneriqueLibre b;
     b.NomFichier = "b";
     b.Genre = 200;
     b.Paroles = "x\ny";
@@ -213,7 +213,7 @@ void TestCsv::csvTexte()
 // Numbers are written bare, a minus sign first when they have one.
 void TestCsv::csvNombres()
 {
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.DateFiche.Type = VarReel64;
     g.DateFiche.Nombre = -2.5;
     g.AvecCredits = 1;

@@ -39,9 +39,9 @@ double Jour(int a, int m, int j) { return double(QDate(1899, 12, 30).daysTo(QDat
 
 const Variant kDateCollection = Variant::Date(Jour(2001, 4, 22));
 
-Generique Entree(const QString &cle, const QString &intitule, const QString &interpretes = {})
+GeneriqueLibre Entree(const QString &cle, const QString &intitule, const QString &interpretes = {})
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Cp(cle);
     g.DateFiche = Variant::Date(Jour(2000, 1, 9));
     g.Intitule = Cp(intitule);
@@ -52,9 +52,9 @@ Generique Entree(const QString &cle, const QString &intitule, const QString &int
     return g;
 }
 
-QVector<Generique> Entrees()
+QVector<GeneriqueLibre> Entrees()
 {
-    QVector<Generique> e = {
+    QVector<GeneriqueLibre> e = {
         Entree(QStringLiteral("abc"), QStringLiteral("La Bataille"),
                QStringLiteral("Odeline\r\net Firmulin")),
         Entree(QString(), QString()),
@@ -63,7 +63,7 @@ QVector<Generique> Entrees()
         Entree(QStringLiteral("k-ZU"), QStringLiteral("Samovar")),
         Entree(QStringLiteral(u"œuf"), QStringLiteral(u"Balade de l'œuf")),
     };
-    Generique &riche = e[0];
+    GeneriqueLibre &riche = e[0];
     riche.Complement = Cp(u"Version longue");
     riche.AvecCredits = 1;
     riche.Credits.TypeEmission = 0;
@@ -83,12 +83,12 @@ QVector<Generique> Entrees()
     return e;
 }
 
-QVector<Titre> Titres() { return {Titre{Cp(u"La Bataille"), {}}}; }
+QVector<TitreLibre> Titres() { return {TitreLibre{Cp(u"La Bataille"), {}}}; }
 
 // The offset of entry `n` in the file of Entrees(), or the file's size for n = 5.
 qint64 DebutEntree(int n)
 {
-    const QVector<Generique> e = Entrees();
+    const QVector<GeneriqueLibre> e = Entrees();
     EcrivainWzk w;
     w.EnTete(3, kDateCollection, qint16(e.size() - 1), 0).EcrireTitre(Titres()[0]);
     for (int i = 0; i < n; ++i)
@@ -485,7 +485,7 @@ void TestDump::fichierTronque()
 // An entry whose sheet date has a type code no variant has.
 void TestDump::donneeIllisible()
 {
-    QVector<Generique> e = Entrees();
+    QVector<GeneriqueLibre> e = Entrees();
     e[1].NomFichier = "cle";
     e[1].DateFiche.Type = 99;
     const QString chemin = Chemin(QStringLiteral("illisible.wzk"));
@@ -532,17 +532,17 @@ void TestDump::exemple()
 void TestDump::exportControles()
 {
     const QByteArray controles(65535, '\x01');
-    Generique g;
-    for (TexteEmprunte *t : {&g.NomFichier,        &g.Divers1,
-                             &g.Intitule,          &g.Paroles,
-                             &g.Complement,        &g.Credits.NomOriginal,
-                             &g.Credits.Origine,   &g.Auteurs.Interpretes,
-                             &g.Auteurs.Parolier,  &g.Auteurs.Compositeur,
-                             &g.Auteurs.Editeur,   &g.Volume.Divers3,
-                             &g.Divers5,           &g.Divers7,
-                             &g.Annexes[0].Texte1, &g.Annexes[0].Texte2,
-                             &g.Annexes[0].Texte3, &g.Annexes[1].Texte1,
-                             &g.Annexes[1].Texte2, &g.Annexes[1].Texte3})
+    GeneriqueLibre g;
+    for (QByteArray *t : {&g.NomFichier,        &g.Divers1,
+                          &g.Intitule,          &g.Paroles,
+                          &g.Complement,        &g.Credits.NomOriginal,
+                          &g.Credits.Origine,   &g.Auteurs.Interpretes,
+                          &g.Auteurs.Parolier,  &g.Auteurs.Compositeur,
+                          &g.Auteurs.Editeur,   &g.Volume.Divers3,
+                          &g.Divers5,           &g.Divers7,
+                          &g.Annexes[0].Texte1, &g.Annexes[0].Texte2,
+                          &g.Annexes[0].Texte3, &g.Annexes[1].Texte1,
+                          &g.Annexes[1].Texte2, &g.Annexes[1].Texte3})
         *t = controles;
     g.DateFiche.Type = VarTexte;
     g.DateFiche.Texte = controles;
@@ -554,15 +554,15 @@ void TestDump::exportControles()
     // it a few bytes.
     constexpr int kTitres = 17;
     const QString chemin = Chemin(QStringLiteral("controles.wzk"));
-    const auto exporter = [&](qsizetype remplissage, const Generique &e) {
-        QVector<Titre> titres(kTitres);
+    const auto exporter = [&](qsizetype remplissage, const GeneriqueLibre &e) {
+        QVector<TitreLibre> titres(kTitres);
         for (int i = 0; i < kTitres; ++i)
             titres[i].Nom = QByteArray(remplissage / kTitres + (i < remplissage % kTitres), 'a');
         if (!EcrireSurDisque(chemin, Fichier(3, {}, titres, {e})))
             return Sortie();
         return Lancer({chemin, QStringLiteral("--export"), QStringLiteral("json")});
     };
-    Generique sonde;
+    GeneriqueLibre sonde;
     sonde.NomFichier = "\x01";
     sonde.Credits.AutresChaines = QByteArray(1, char(255));
     constexpr qsizetype kDebut = SortieUtf8::kBloc - 64;

@@ -39,9 +39,9 @@ Sortie Lancer(const QStringList &arguments)
 // `n` entries of the same lyrics, each of its own key, under one title.
 QByteArray FichierDe(int n, const QByteArray &paroles)
 {
-    QVector<Generique> e;
+    QVector<GeneriqueLibre> e;
     for (int i = 0; i < n; ++i) {
-        Generique g;
+        GeneriqueLibre g;
         g.NomFichier = "cle" + QByteArray::number(i);
         g.DateFiche = Variant::Date(37000);
         g.Intitule = "Titre " + QByteArray::number(i);

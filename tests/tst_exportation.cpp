@@ -55,9 +55,9 @@ Variant VariantDe(const QJsonObject &o)
 quint8 Numero(const QJsonValue &v) { return quint8(v[u"numero"].toInt()); }
 
 // An entry made again from its JSON alone.
-Generique GeneriqueDe(const QJsonObject &o)
+GeneriqueLibre GeneriqueDe(const QJsonObject &o)
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Octets(o[u"NomFichier"]);
     g.DateFiche = VariantDe(o[u"DateFiche"].toObject());
     g.Divers1 = Octets(o[u"Divers1"]);
@@ -103,8 +103,9 @@ Generique GeneriqueDe(const QJsonObject &o)
 }
 
 // Every text of two entries, to compare them where reading stopped early.
-QList<QByteArray> Textes(const Generique &g)
+QList<QByteArray> Textes(const Generique &vue)
 {
+    const GeneriqueLibre g = CopieLibre(vue);
     return {g.NomFichier,        g.Divers1,
             g.Intitule,          g.Paroles,
             g.Complement,        g.Credits.NomOriginal,
@@ -147,6 +148,8 @@ private slots:
     void autresChaines();
     void typeEmission_data();
     void typeEmission();
+    void lettre_data();
+    void lettre();
     void volume_data();
     void volume();
     void titre_data();
@@ -229,7 +232,7 @@ void TestExportation::allerRetour()
     QCOMPARE(j[u"lecture"][u"complete"].toBool(), r.Cause == Arret::Aucun);
     QCOMPARE(qint64(j[u"lecture"][u"octet"].toDouble()), r.Position);
 
-    QVector<Titre> titres;
+    QVector<TitreLibre> titres;
     for (const QJsonValue t : j[u"titres"].toArray())
         titres.append({Octets(t[u"Nom"]), Octets(t[u"Divers"])});
     QCOMPARE(titres.size(), c.Titres.Stockes());
@@ -237,7 +240,7 @@ void TestExportation::allerRetour()
         QCOMPARE(titres[i].Nom, c.Titres[i].Nom);
         QCOMPARE(titres[i].Divers, c.Titres[i].Divers);
     }
-    QVector<Generique> generiques;
+    QVector<GeneriqueLibre> generiques;
     for (const QJsonValue g : j[u"generiques"].toArray())
         generiques.append(GeneriqueDe(g.toObject()));
     QCOMPARE(generiques.size(), c.Generiques.Stockes());
@@ -262,7 +265,7 @@ void TestExportation::toutOctet()
     QByteArray tous;
     for (int b = 0; b < 256; ++b)
         tous.append(char(b));
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "cle";
     g.Intitule = tous;
     g.Paroles = tous;
@@ -278,7 +281,7 @@ void TestExportation::toutOctet()
     QVERIFY(LireCollection(c, Fichier(3, monnaie, {}, {g}), SansProgression()).Cause
             == Arret::Aucun);
     const QJsonObject j = Json(c, {true, Echec::Aucun, Arret::Aucun, 0});
-    const Generique retour = GeneriqueDe(j[u"generiques"][0].toObject());
+    const GeneriqueLibre retour = GeneriqueDe(j[u"generiques"][0].toObject());
     QCOMPARE(retour.Intitule, tous);
     QCOMPARE(retour.Paroles, tous);
     QCOMPARE(retour.Divers7, tous);
@@ -309,7 +312,7 @@ void TestExportation::annee()
 {
     QFETCH(int, annee);
     QFETCH(QString, diffusion);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.Annee = qint16(annee);
     const Collection c = UneEntree(g);
@@ -350,7 +353,7 @@ void TestExportation::autresChaines()
 {
     QFETCH(QByteArray, autres);
     QFETCH(QStringList, noms);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.NumChaine = 1;
     g.Credits.AutresChaines = autres;
@@ -387,7 +390,7 @@ void TestExportation::typeEmission()
 {
     QFETCH(int, type);
     QFETCH(QString, nom);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.AvecCredits = 1;
     g.Credits.TypeEmission = quint8(type);
     const Collection c = UneEntree(g);
@@ -405,6 +408,36 @@ void TestExportation::typeEmission()
     QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
     QCOMPARE(LigneCsv(c)[S(u"TypeEmissionTexte")], nom);
     QCOMPARE(LigneBase(c)[S(u"TypeEmissionTexte")], nom);
+}
+
+void TestExportation::lettre_data()
+{
+    QTest::addColumn<int>("lettre");
+    QTest::addColumn<QString>("nom"); // empty: no name, the views' "?" group
+
+    QTest::newRow("0") << 0 << S(u"A");
+    QTest::newRow("25") << 25 << S(u"Z");
+    QTest::newRow("30, past Z") << 30 << S(u"_");
+    QTest::newRow("136, a letter of the code page") << 136 << S(u"É");
+    QTest::newRow("190, the last") << 190 << S(u"ÿ");
+    QTest::newRow("191, past the code page") << 191 << QString();
+}
+
+// The letter group of an entry without a show title: the alphabetical
+// view's letter node and the name the three exports give.
+void TestExportation::lettre()
+{
+    QFETCH(int, lettre);
+    QFETCH(QString, nom);
+    GeneriqueLibre g = EntreeVide();
+    g.Lettre = quint8(lettre);
+    const Collection c = UneEntree(g);
+
+    QCOMPARE(GroupeDe(c, VueAlphabetique, S(u"cle")), nom.isEmpty() ? S(u"?") : nom);
+    const QJsonValue json = Json(c, {})[u"generiques"][0][u"Lettre"][u"texte"];
+    QCOMPARE(json, nom.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(nom));
+    QCOMPARE(LigneCsv(c)[S(u"Lettre")], nom);
+    QCOMPARE(LigneBase(c)[S(u"LettreTexte")], nom);
 }
 
 // The sample's lyrics all end their lines with CR LF: every entry says so.
@@ -470,7 +503,7 @@ void TestExportation::date()
     QFETCH(double, jours);
     QFETCH(QJsonValue, json);
     QFETCH(QString, csv);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.DateFiche.Type = quint16(type);
     g.DateFiche.Nombre = jours;
     const Collection c = UneEntree(g);
@@ -505,7 +538,7 @@ void TestExportation::volume()
     QFETCH(int, dansCollection);
     QFETCH(int, numero);
     QFETCH(QString, volume);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.DansCollection = quint8(dansCollection);
     g.Volume.Numero = quint8(numero);
     const Collection c = UneEntree(g);
@@ -541,7 +574,7 @@ void TestExportation::titre()
     QFETCH(int, indexTitre);
     QFETCH(QString, index);
     QFETCH(QString, titre);
-    Generique g = EntreeVide();
+    GeneriqueLibre g = EntreeVide();
     g.Lettre = 3;
     g.IndexTitre = quint8(indexTitre);
     const Collection c = UneEntree(g);

@@ -20,15 +20,15 @@ using namespace tirlou;
 using namespace tirlou::essai;
 using namespace tirlou::ecriture;
 
-Q_DECLARE_METATYPE(tirlou::Generique)
+Q_DECLARE_METATYPE(tirlou::GeneriqueLibre)
 Q_DECLARE_METATYPE(tirlou::Variant)
 
 namespace {
 
 // The entry of FicheDeBase() changed by `f`.
-Generique Modifie(const std::function<void(Generique &)> &f)
+GeneriqueLibre Modifie(const std::function<void(GeneriqueLibre &)> &f)
 {
-    Generique g = FicheDeBase();
+    GeneriqueLibre g = FicheDeBase();
     f(g);
     return g;
 }
@@ -49,22 +49,22 @@ private slots:
 
 void TestFiche::disposition_data()
 {
-    QTest::addColumn<Generique>("g");
+    QTest::addColumn<GeneriqueLibre>("g");
     QTest::addColumn<QString>("attendu");
 
     QTest::newRow("minimal: footer right after the separator")
         << FicheDeBase() << FicheAttendue({});
 
-    QTest::newRow("second text") << Modifie([](Generique &g) {
+    QTest::newRow("second text") << Modifie([](GeneriqueLibre &g) {
         g.Complement = "note\r\nsuite";
     }) << FicheAttendue(F + QStringLiteral("note\r\nsuite") + F + Sep + F);
 
     QTest::newRow("second text of blanks is not empty")
-        << Modifie([](Generique &g) { g.Complement = " "; })
+        << Modifie([](GeneriqueLibre &g) { g.Complement = " "; })
         << FicheAttendue(F + QStringLiteral(" ") + F + Sep + F);
 
     QTest::newRow("second text then credits: two empty lines before the heading")
-        << Modifie([](Generique &g) {
+        << Modifie([](GeneriqueLibre &g) {
                g.Complement = "note";
                g.AvecCredits = 1;
                g.Credits.TypeEmission = 3;
@@ -72,20 +72,22 @@ void TestFiche::disposition_data()
         << FicheAttendue(F + QStringLiteral("note") + F + Sep + F + Bloc({}));
 
     QTest::newRow("theme credits only: heading straight into the theme part")
-        << Modifie([](Generique &g) {
+        << Modifie([](GeneriqueLibre &g) {
                g.AvecGenerique = 1;
                g.Auteurs.Interpretes = "Odeline";
            })
         << FicheAttendue(Bloc(SousGenerique + LInterpretes + QStringLiteral("Odeline") + F));
 
-    QTest::newRow("broadcast credits only: closed right after them") << Modifie([](Generique &g) {
-        g.AvecCredits = 1;
-        g.Credits.TypeEmission = 2;
-        g.Credits.NomOriginal = "Original";
-    }) << FicheAttendue(Bloc(SousSerie + LNomOriginal + QStringLiteral("Original") + F));
+    QTest::newRow("broadcast credits only: closed right after them")
+        << Modifie([](GeneriqueLibre &g) {
+               g.AvecCredits = 1;
+               g.Credits.TypeEmission = 2;
+               g.Credits.NomOriginal = "Original";
+           })
+        << FicheAttendue(Bloc(SousSerie + LNomOriginal + QStringLiteral("Original") + F));
 
     QTest::newRow("both parts, broadcast first")
-        << Modifie([](Generique &g) {
+        << Modifie([](GeneriqueLibre &g) {
                g.AvecCredits = 1;
                g.Credits.TypeEmission = 0;
                g.AvecGenerique = 1;
@@ -94,30 +96,32 @@ void TestFiche::disposition_data()
         << FicheAttendue(
                Bloc(SousDessin + SousGenerique + LMusique + QStringLiteral("Trombin") + F));
 
-    QTest::newRow("credits flags other than 1 count as absent") << Modifie([](Generique &g) {
+    QTest::newRow("credits flags other than 1 count as absent") << Modifie([](GeneriqueLibre &g) {
         g.AvecCredits = 2;
         g.AvecGenerique = 255;
         g.Credits.NomOriginal = "Original";
         g.Auteurs.Interpretes = "Odeline";
     }) << FicheAttendue({});
 
-    QTest::newRow("credit fields without their flag are not printed") << Modifie([](Generique &g) {
-        g.AvecCredits = 0;
-        g.AvecGenerique = 1;
-        g.Credits.NomOriginal = "Original";
-        g.Credits.Annee = 26;
-        g.Credits.NumChaine = 1;
-    }) << FicheAttendue(Bloc(SousGenerique));
+    QTest::newRow("credit fields without their flag are not printed")
+        << Modifie([](GeneriqueLibre &g) {
+               g.AvecCredits = 0;
+               g.AvecGenerique = 1;
+               g.Credits.NomOriginal = "Original";
+               g.Credits.Annee = 26;
+               g.Credits.NumChaine = 1;
+           })
+        << FicheAttendue(Bloc(SousGenerique));
 
     QTest::newRow("empty broadcast part of a kind without sub-heading")
-        << Modifie([](Generique &g) {
+        << Modifie([](GeneriqueLibre &g) {
                g.AvecCredits = 1;
                g.Credits.TypeEmission = 3;
            })
         << FicheAttendue(Bloc({}));
 
     QTest::newRow("volume 1")
-        << Modifie([](Generique &g) {
+        << Modifie([](GeneriqueLibre &g) {
                g.DansCollection = 1;
                g.Volume.Numero = 0;
            })
@@ -126,7 +130,7 @@ void TestFiche::disposition_data()
                QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.1\r\n"));
 
     QTest::newRow("volume number 255 shows 256")
-        << Modifie([](Generique &g) {
+        << Modifie([](GeneriqueLibre &g) {
                g.DansCollection = 200;
                g.Volume.Numero = 255;
            })
@@ -135,22 +139,22 @@ void TestFiche::disposition_data()
                QStringLiteral(u"   Présent dans The FrOuZ's ToNiTrUs Collection vol.256\r\n"));
 
     QTest::newRow("volume number without DansCollection: no line")
-        << Modifie([](Generique &g) { g.Volume.Numero = 4; }) << FicheAttendue({});
+        << Modifie([](GeneriqueLibre &g) { g.Volume.Numero = 4; }) << FicheAttendue({});
 
     QTest::newRow("lyrics as stored, no indentation")
-        << Modifie([](Generique &g) { g.Paroles = "un\r\ndeux\ntrois\r"; })
+        << Modifie([](GeneriqueLibre &g) { g.Paroles = "un\r\ndeux\ntrois\r"; })
         << (Banniere + QStringLiteral("TITRE\r\n\r\nun\r\ndeux\ntrois\r\r\n\r\n") + Sep + Pied());
 
     QTest::newRow("title upper-cased, accents too")
-        << Modifie([](Generique &g) { g.Intitule = Cp(u"l'été d'œillet à ÿvoire, ça 2"); })
+        << Modifie([](GeneriqueLibre &g) { g.Intitule = Cp(u"l'été d'œillet à ÿvoire, ça 2"); })
         << (Banniere + QStringLiteral(u"L'ÉTÉ D'ŒILLET À ŸVOIRE, ÇA 2\r\n\r\nla la\r\n\r\n") + Sep
             + Pied());
 
     QTest::newRow("title letters without a capital stay")
-        << Modifie([](Generique &g) { g.Intitule = Cp(u"straße µ"); })
+        << Modifie([](GeneriqueLibre &g) { g.Intitule = Cp(u"straße µ"); })
         << (Banniere + QStringLiteral(u"STRAßE µ\r\n\r\nla la\r\n\r\n") + Sep + Pied());
 
-    QTest::newRow("empty title and lyrics") << Modifie([](Generique &g) {
+    QTest::newRow("empty title and lyrics") << Modifie([](GeneriqueLibre &g) {
         g.Intitule.clear();
         g.Paroles.clear();
     }) << (Banniere + QStringLiteral("\r\n\r\n\r\n\r\n") + Sep + Pied());
@@ -158,7 +162,7 @@ void TestFiche::disposition_data()
 
 void TestFiche::disposition()
 {
-    QFETCH(Generique, g);
+    QFETCH(GeneriqueLibre, g);
     QFETCH(QString, attendu);
     COMPARER_TEXTE(FicheTexte(g), attendu);
 }
@@ -209,7 +213,7 @@ void TestFiche::pied()
     QFETCH(Variant, date);
     QFETCH(QString, jour);
 
-    Generique g = FicheDeBase();
+    GeneriqueLibre g = FicheDeBase();
     g.DateFiche = date;
     g.DansCollection = 1;
     const QString pied = jour.isEmpty()
@@ -225,7 +229,7 @@ void TestFiche::pied()
 // One whole sheet, written out in full without the helpers above.
 void TestFiche::ficheComplete()
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "dragon";
     g.DateFiche = Variant::Date(QDate(1899, 12, 30).daysTo(QDate(2001, 4, 22)));
     g.Intitule = Cp(u"Élève œuf");
@@ -304,7 +308,7 @@ void TestFiche::ficheComplete()
 void TestFiche::indexHorsCollection()
 {
     Collection c;
-    c.Generiques = {FicheDeBase(), Modifie([](Generique &g) { g.Intitule = "autre"; })};
+    c.Generiques = {FicheDeBase(), Modifie([](GeneriqueLibre &g) { g.Intitule = "autre"; })};
     COMPARER_TEXTE(FicheTexte(c, 1), FicheTexte(c.Generiques[1]));
     QVERIFY(FicheTexte(c, 1).contains(QStringLiteral("AUTRE")));
     QVERIFY(FicheTexte(c, -1).isEmpty());

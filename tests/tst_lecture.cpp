@@ -68,84 +68,83 @@ template <typename R> struct Champ {
     }
 
 // The fields in the order the file holds them.
-const Champ<Titre> kChampsTitre[] = {
-    TEXTE(Titre, Nom),
-    TEXTE(Titre, Divers),
+const Champ<TitreLibre> kChampsTitre[] = {
+    TEXTE(TitreLibre, Nom),
+    TEXTE(TitreLibre, Divers),
 };
 
-const Champ<Generique> kChampsGenerique[] = {
-    TEXTE(Generique, NomFichier),
-    Champ<Generique>{"DateFiche",
-                     [](EcrivainWzk &e, const Generique &g) { e.ValeurVariant(g.DateFiche); },
-                     [](const Generique &g) { return RenduVariant(g.DateFiche); },
-                     [](Generique &g, int n, int enreg) {
-                         // A different kind of variant in each record.
-                         Variant v;
-                         switch (enreg % 3) {
-                         case 0: v = Variant::Date(37003.25 + n); break;
-                         case 1:
-                             v.Type = VarTexte;
-                             v.Texte = "maj " + QByteArray::number(n);
-                             break;
-                         default:
-                             v.Type = VarMonnaie;
-                             v.Monnaie = qint64(n) * 10000 + 1234;
-                             v.Nombre = static_cast<double>(v.Monnaie) / 10000.0;
-                             break;
-                         }
-                         g.DateFiche = v;
-                     }},
-    TEXTE(Generique, Divers1),
-    OCTET(Generique, Lettre),
-    OCTET(Generique, Genre),
-    OCTET(Generique, Etat),
-    TEXTE(Generique, Intitule),
-    TEXTE(Generique, Paroles),
-    TEXTE(Generique, Complement),
-    OCTET(Generique, AvecCredits),
-    OCTET(Generique, Credits.TypeEmission),
-    TEXTE(Generique, Credits.NomOriginal),
-    OCTET(Generique, Credits.Jour),
-    OCTET(Generique, Credits.Mois),
-    ENTIER16(Generique, Credits.Annee),
-    OCTET(Generique, Credits.NumChaine),
-    Champ<Generique>{"Credits.AutresChaines",
-                     [](EcrivainWzk &e, const Generique &g) { e.Liste(g.Credits.AutresChaines); },
-                     [](const Generique &g) { return RenduListe(g.Credits.AutresChaines); },
-                     [](Generique &g, int n, int enreg) {
-                         switch (enreg % 3) {
-                         case 0: g.Credits.AutresChaines = QByteArray(1, '\xFF'); break;
-                         case 1:
-                             g.Credits.AutresChaines = QByteArray("\x00\x0F", 2) + char(n % 16);
-                             break;
-                         default: g.Credits.AutresChaines.clear(); break; // never sized
-                         }
-                     }},
-    TEXTE(Generique, Credits.Origine),
-    ENTIER16(Generique, Credits.NbEpisodes),
-    OCTET(Generique, Credits.Duree),
-    OCTET(Generique, AvecGenerique),
-    TEXTE(Generique, Auteurs.Interpretes),
-    TEXTE(Generique, Auteurs.Parolier),
-    TEXTE(Generique, Auteurs.Compositeur),
-    TEXTE(Generique, Auteurs.Editeur),
-    OCTET(Generique, Divers2),
-    OCTET(Generique, IndexTitre),
-    OCTET(Generique, DansCollection),
-    OCTET(Generique, Volume.Numero),
-    TEXTE(Generique, Volume.Divers3),
-    OCTET(Generique, Divers4),
-    TEXTE(Generique, Divers5),
-    OCTET(Generique, Divers6),
-    TEXTE(Generique, Divers7),
-    ENTIER16(Generique, Annexes[0].Valeur),
-    TEXTE(Generique, Annexes[0].Texte1),
-    TEXTE(Generique, Annexes[0].Texte2),
-    TEXTE(Generique, Annexes[0].Texte3),
-    ENTIER16(Generique, Annexes[1].Valeur),
-    TEXTE(Generique, Annexes[1].Texte1),
-    TEXTE(Generique, Annexes[1].Texte2),
-    TEXTE(Generique, Annexes[1].Texte3),
+const Champ<GeneriqueLibre> kChampsGenerique[] = {
+    TEXTE(GeneriqueLibre, NomFichier),
+    Champ<GeneriqueLibre>{
+        "DateFiche", [](EcrivainWzk &e, const GeneriqueLibre &g) { e.ValeurVariant(g.DateFiche); },
+        [](const GeneriqueLibre &g) { return RenduVariant(g.DateFiche); },
+        [](GeneriqueLibre &g, int n, int enreg) {
+            // A different kind of variant in each record.
+            Variant v;
+            switch (enreg % 3) {
+            case 0: v = Variant::Date(37003.25 + n); break;
+            case 1:
+                v.Type = VarTexte;
+                v.Texte = "maj " + QByteArray::number(n);
+                break;
+            default:
+                v.Type = VarMonnaie;
+                v.Monnaie = qint64(n) * 10000 + 1234;
+                v.Nombre = static_cast<double>(v.Monnaie) / 10000.0;
+                break;
+            }
+            g.DateFiche = v;
+        }},
+    TEXTE(GeneriqueLibre, Divers1),
+    OCTET(GeneriqueLibre, Lettre),
+    OCTET(GeneriqueLibre, Genre),
+    OCTET(GeneriqueLibre, Etat),
+    TEXTE(GeneriqueLibre, Intitule),
+    TEXTE(GeneriqueLibre, Paroles),
+    TEXTE(GeneriqueLibre, Complement),
+    OCTET(GeneriqueLibre, AvecCredits),
+    OCTET(GeneriqueLibre, Credits.TypeEmission),
+    TEXTE(GeneriqueLibre, Credits.NomOriginal),
+    OCTET(GeneriqueLibre, Credits.Jour),
+    OCTET(GeneriqueLibre, Credits.Mois),
+    ENTIER16(GeneriqueLibre, Credits.Annee),
+    OCTET(GeneriqueLibre, Credits.NumChaine),
+    Champ<GeneriqueLibre>{
+        "Credits.AutresChaines",
+        [](EcrivainWzk &e, const GeneriqueLibre &g) { e.Liste(g.Credits.AutresChaines); },
+        [](const GeneriqueLibre &g) { return RenduListe(g.Credits.AutresChaines); },
+        [](GeneriqueLibre &g, int n, int enreg) {
+            switch (enreg % 3) {
+            case 0: g.Credits.AutresChaines = QByteArray(1, '\xFF'); break;
+            case 1: g.Credits.AutresChaines = QByteArray("\x00\x0F", 2) + char(n % 16); break;
+            default: g.Credits.AutresChaines.clear(); break; // never sized
+            }
+        }},
+    TEXTE(GeneriqueLibre, Credits.Origine),
+    ENTIER16(GeneriqueLibre, Credits.NbEpisodes),
+    OCTET(GeneriqueLibre, Credits.Duree),
+    OCTET(GeneriqueLibre, AvecGenerique),
+    TEXTE(GeneriqueLibre, Auteurs.Interpretes),
+    TEXTE(GeneriqueLibre, Auteurs.Parolier),
+    TEXTE(GeneriqueLibre, Auteurs.Compositeur),
+    TEXTE(GeneriqueLibre, Auteurs.Editeur),
+    OCTET(GeneriqueLibre, Divers2),
+    OCTET(GeneriqueLibre, IndexTitre),
+    OCTET(GeneriqueLibre, DansCollection),
+    OCTET(GeneriqueLibre, Volume.Numero),
+    TEXTE(GeneriqueLibre, Volume.Divers3),
+    OCTET(GeneriqueLibre, Divers4),
+    TEXTE(GeneriqueLibre, Divers5),
+    OCTET(GeneriqueLibre, Divers6),
+    TEXTE(GeneriqueLibre, Divers7),
+    ENTIER16(GeneriqueLibre, Annexes[0].Valeur),
+    TEXTE(GeneriqueLibre, Annexes[0].Texte1),
+    TEXTE(GeneriqueLibre, Annexes[0].Texte2),
+    TEXTE(GeneriqueLibre, Annexes[0].Texte3),
+    ENTIER16(GeneriqueLibre, Annexes[1].Valeur),
+    TEXTE(GeneriqueLibre, Annexes[1].Texte1),
+    TEXTE(GeneriqueLibre, Annexes[1].Texte2),
+    TEXTE(GeneriqueLibre, Annexes[1].Texte3),
 };
 
 static_assert(std::size(kChampsGenerique) == 42);
@@ -159,9 +158,11 @@ int IndexChamp(const char *nom)
 }
 
 // Every field of two records, side by side; the first difference is reported.
-template <typename R, size_t N>
-QByteArray Difference(const Champ<R> (&champs)[N], const R &attendu, const R &lu)
+// `lu` may be a record of a collection: it is compared as a copy of its own.
+template <typename R, size_t N, typename L>
+QByteArray Difference(const Champ<R> (&champs)[N], const R &attendu, const L &lu0)
 {
+    const R lu = CopieLibre(lu0);
     for (const Champ<R> &c : champs)
         if (c.valeur(attendu) != c.valeur(lu))
             return QByteArray(c.nom) + ": expected " + c.valeur(attendu) + ", read " + c.valeur(lu);
@@ -170,12 +171,14 @@ QByteArray Difference(const Champ<R> (&champs)[N], const R &attendu, const R &lu
 
 // A record where reading stopped at the field `arret`: the fields before it
 // as written, that one and all after it empty.
-QByteArray DifferenceApresArret(const Generique &ecrit, const Generique &lu, const char *arret)
+QByteArray DifferenceApresArret(const GeneriqueLibre &ecrit, const Generique &lu0,
+                                const char *arret)
 {
+    const GeneriqueLibre lu = CopieLibre(lu0);
     const int k = IndexChamp(arret);
     for (int i = 0; i < int(std::size(kChampsGenerique)); ++i) {
-        const Champ<Generique> &c = kChampsGenerique[i];
-        const Rendu attendu = c.valeur(i < k ? ecrit : Generique());
+        const Champ<GeneriqueLibre> &c = kChampsGenerique[i];
+        const Rendu attendu = c.valeur(i < k ? ecrit : GeneriqueLibre());
         if (attendu != c.valeur(lu))
             return QByteArray(c.nom) + ": expected " + attendu + ", read " + c.valeur(lu);
     }
@@ -188,8 +191,8 @@ QByteArray DifferenceApresArret(const Generique &ecrit, const Generique &lu, con
         QVERIFY2(d_.isEmpty(), d_.constData());                                                    \
     } while (false)
 
-const Titre kTitreVide{};
-const Generique kGeneriqueVide{};
+const TitreLibre kTitreVide{};
+const GeneriqueLibre kGeneriqueVide{};
 
 // One field of a whole file: which record, which field, and its bytes.
 struct Morceau {
@@ -205,8 +208,8 @@ struct Morceau {
 struct Plan {
     qint16 version = 0;
     Variant date;
-    QVector<Titre> titres;
-    QVector<Generique> generiques;
+    QVector<TitreLibre> titres;
+    QVector<GeneriqueLibre> generiques;
     QByteArray octets;
     QVector<Morceau> morceaux;
 };
@@ -248,8 +251,8 @@ Plan FaireUnPlan(int nbTitres, int nbGeneriques, int graine)
 
 Rendu Valeur(const Collection &c, const Morceau &m)
 {
-    return m.titre ? kChampsTitre[m.champ].valeur(c.Titres[m.enreg])
-                   : kChampsGenerique[m.champ].valeur(c.Generiques[m.enreg]);
+    return m.titre ? kChampsTitre[m.champ].valeur(CopieLibre(c.Titres[m.enreg]))
+                   : kChampsGenerique[m.champ].valeur(CopieLibre(c.Generiques[m.enreg]));
 }
 
 Rendu Valeur(const Plan &p, const Morceau &m)
@@ -279,9 +282,9 @@ RapportLecture Lire(Collection &c, const QByteArray &octets)
 
 // An entry with a few fields set, and the file holding it followed by a
 // second entry, where the field `nom` of the first is replaced by raw bytes.
-Generique PremiereFiche()
+GeneriqueLibre PremiereFiche()
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "premiere";
     g.DateFiche = Variant::Date(37003);
     g.Divers1 = "d1";
@@ -297,9 +300,9 @@ Generique PremiereFiche()
     return g;
 }
 
-Generique SecondeFiche()
+GeneriqueLibre SecondeFiche()
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "seconde";
     g.DateFiche = Variant::Date(40000);
     g.Paroles = "la la la";
@@ -316,7 +319,7 @@ struct FichierBrut {
 
 FichierBrut AvecChampBrut(const char *nom, const QByteArray &brut)
 {
-    const Generique g = PremiereFiche();
+    const GeneriqueLibre g = PremiereFiche();
     const int remplace = IndexChamp(nom);
     EcrivainWzk e;
     e.EnTete(1, Variant::Date(37003), 1, -1);
@@ -409,14 +412,14 @@ void TestLecture::collectionVide()
 
 void TestLecture::ficheMinimaleDe85Octets()
 {
-    Generique g;
+    GeneriqueLibre g;
     g.DateFiche = Variant::Date(37003);
     g.Credits.AutresChaines = QByteArray(1, '\xFF');
     QCOMPARE(EcrivainWzk().EcrireGenerique(g).Octets().size(), 85);
 
     // Two of them after a dated header: the second one starts right where
     // the first one's 85 bytes end.
-    Generique h = g;
+    GeneriqueLibre h = g;
     h.DateFiche = Variant::Date(40000.5);
     const QByteArray octets = Fichier(2, Variant::Date(37003), {}, {g, h});
     QCOMPARE(octets.size(), 16 + 2 * 85);
@@ -436,10 +439,10 @@ void TestLecture::ficheMinimaleDe85Octets()
 void TestLecture::caracteres1252()
 {
     // Raw bytes, not our encoder: é è à ç Ê œ, then € and Ÿ from 0x80..0x9F.
-    Titre t;
+    TitreLibre t;
     t.Nom = "\xE9\xE8\xE0\xE7\xCA\x9C";
     t.Divers = "\x80 \x9F";
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = "l'\xE9t\xE9";
     g.Intitule = "Bo\xEEte \xC0 biscuits";
     g.Paroles = "\xC7"
@@ -457,7 +460,7 @@ void TestLecture::caracteres1252()
     const Titre &lt = c.Titres.value(0);
     const Generique &lg = c.Generiques.value(0);
     const struct {
-        QByteArray lu;
+        QByteArrayView lu;
         QString attendu;
     } cas[] = {
         {lt.Nom, S(u"éèàçÊœ")},
@@ -616,7 +619,7 @@ void TestLecture::enTeteDe32767FichesDansUnPetitFichier()
     QCOMPARE(c.Generiques.size(), 32767);
     QCOMPARE(c.DernierTitre(), -1);
     QCOMPARE(c.Generiques[0].NomFichier, QByteArray("ab"));
-    Generique premiere = kGeneriqueVide;
+    GeneriqueLibre premiere = kGeneriqueVide;
     premiere.NomFichier = "ab";
     QCOMPARE_ENREG(kChampsGenerique, premiere, c.Generiques[0]);
     for (int i = 1; i < c.Generiques.size(); ++i) {
@@ -710,7 +713,7 @@ void TestLecture::typeDeVariantInconnuDansLEnTete()
                                   .Entier16(9)
                                   .Entier16(0)
                                   .Entier16(0)
-                                  .EcrireTitre(Titre{"t", "d"})
+                                  .EcrireTitre(TitreLibre{"t", "d"})
                                   .EcrireGenerique(SecondeFiche())
                                   .Octets();
     Collection c;
@@ -796,7 +799,7 @@ void TestLecture::variants()
 
     // The payload took exactly its bytes: the rest of the entry and the
     // next entry read as written.
-    Generique attendu = PremiereFiche();
+    GeneriqueLibre attendu = PremiereFiche();
     attendu.DateFiche = v;
     QCOMPARE_ENREG(kChampsGenerique, attendu, c.Generiques[0]);
     QCOMPARE_ENREG(kChampsGenerique, SecondeFiche(), c.Generiques[1]);
@@ -858,7 +861,7 @@ void TestLecture::listes()
     if (lisible) {
         QCOMPARE(r.Cause, Arret::Aucun);
         QCOMPARE(g.Credits.AutresChaines, elements);
-        Generique attendu = PremiereFiche();
+        GeneriqueLibre attendu = PremiereFiche();
         attendu.Credits.AutresChaines = elements;
         QCOMPARE_ENREG(kChampsGenerique, attendu, g);
         QCOMPARE_ENREG(kChampsGenerique, SecondeFiche(), c.Generiques[1]);

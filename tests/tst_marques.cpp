@@ -21,21 +21,21 @@ using namespace tirlou;
 using namespace tirlou::essai;
 using namespace tirlou::ecriture;
 
-Q_DECLARE_METATYPE(tirlou::Generique)
+Q_DECLARE_METATYPE(tirlou::GeneriqueLibre)
 
 namespace {
 
-Generique Entree(const QString &intitule, const QString &paroles)
+GeneriqueLibre Entree(const QString &intitule, const QString &paroles)
 {
-    Generique g = FicheDeBase();
+    GeneriqueLibre g = FicheDeBase();
     g.Intitule = Cp(intitule);
     g.Paroles = Cp(paroles);
     return g;
 }
 
-Generique AvecAuteurs(const QString &interpretes, const QString &editeur = {}, quint8 avec = 1)
+GeneriqueLibre AvecAuteurs(const QString &interpretes, const QString &editeur = {}, quint8 avec = 1)
 {
-    Generique g = Entree(S(u"La Bataille"), S(u"la la"));
+    GeneriqueLibre g = Entree(S(u"La Bataille"), S(u"la la"));
     g.AvecGenerique = avec;
     g.Auteurs.Interpretes = Cp(interpretes);
     g.Auteurs.Editeur = Cp(editeur);
@@ -70,12 +70,12 @@ private slots:
 
 void TestMarques::marques_data()
 {
-    QTest::addColumn<Generique>("g");
+    QTest::addColumn<GeneriqueLibre>("g");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("chaine");
     QTest::addColumn<QStringList>("lignes");
 
-    const Generique bataille = Entree(S(u"La Bataille de la Lune"), S(u"la la\r\nlalala"));
+    const GeneriqueLibre bataille = Entree(S(u"La Bataille de la Lune"), S(u"la la\r\nlalala"));
     QTest::newRow("title: shown upper-cased, every match; the lyrics not marked")
         << bataille << int(ModeTitre) << S(u"la") << QStringList{S(u"[LA] BATAILLE DE [LA] LUNE")};
     QTest::newRow("title, \"_la\": only at the field's start")
@@ -88,7 +88,7 @@ void TestMarques::marques_data()
     QTest::newRow("no match: nothing")
         << bataille << int(ModeTitre) << S(u"soleil") << QStringList{};
 
-    const Generique ete = Entree(S(u"Été"), S(u"ÉTÉ, l'été\r\nen été\r\nla fin\r\ndébut"));
+    const GeneriqueLibre ete = Entree(S(u"Été"), S(u"ÉTÉ, l'été\r\nen été\r\nla fin\r\ndébut"));
     QTest::newRow("accented capitals match their lower case")
         << ete << int(ModeParoles) << S(u"été")
         << QStringList{S(u"[ÉTÉ], l'[été]"), S(u"en [été]")};
@@ -103,8 +103,8 @@ void TestMarques::marques_data()
         << QStringList{S(u"un\n[deux] [deux]")};
 
     const QString marge(30, u' ');
-    const Generique odeline = AvecAuteurs(S(u"Odeline\r\net Firmulin\r\net Odeline"),
-                                          S(u"Cœur Œuvre"));
+    const GeneriqueLibre odeline = AvecAuteurs(S(u"Odeline\r\net Firmulin\r\net Odeline"),
+                                               S(u"Cœur Œuvre"));
     QTest::newRow("credit of three lines: matches on the indented lines too")
         << odeline << int(ModeInterprete) << S(u"odeline")
         << QStringList{S(u"              Interprète(s) : [Odeline]"), marge + S(u"et [Odeline]")};
@@ -127,7 +127,7 @@ void TestMarques::marques_data()
 
 void TestMarques::marques()
 {
-    QFETCH(Generique, g);
+    QFETCH(GeneriqueLibre, g);
     QFETCH(int, mode);
     QFETCH(QString, chaine);
     QFETCH(QStringList, lignes);
@@ -153,7 +153,7 @@ void TestMarques::marques()
 // Each field's place is where the sheet shows its first character.
 void TestMarques::placesDesChamps()
 {
-    Generique g = AvecAuteurs(S(u"Odeline"), S(u"Lune"));
+    GeneriqueLibre g = AvecAuteurs(S(u"Odeline"), S(u"Lune"));
     g.Complement = Cp(u"Note");
     g.AvecCredits = 1;
     g.Auteurs.Parolier = Cp(u"Paul");

@@ -20,6 +20,7 @@
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/fiches.h"
 #include "tests/fixture/textes.h"
+#include "window/annonce.h"
 #include "window/polices.h"
 
 using namespace tirlou;
@@ -28,9 +29,9 @@ using namespace tirlou::ecriture;
 
 namespace {
 
-Generique Entree(const char16_t *cle, const char16_t *intitule, const QString &paroles)
+GeneriqueLibre Entree(const char16_t *cle, const char16_t *intitule, const QString &paroles)
 {
-    Generique g = FicheDeBase();
+    GeneriqueLibre g = FicheDeBase();
     g.NomFichier = Cp(cle);
     g.Intitule = Cp(intitule);
     g.Paroles = Cp(paroles);
@@ -45,7 +46,7 @@ QString Soleil(Dossier &d)
     for (int i = 0; i < 60; ++i)
         paroles += S(u"ligne\r\n");
     paroles += S(u"fin de l'été");
-    const QVector<Generique> entrees = {
+    const QVector<GeneriqueLibre> entrees = {
         Entree(u"soleil", u"Soleil d'été", paroles),
         Entree(u"neige", u"Neige", S(u"pas de soleil ici")),
         Entree(u"ombre", u"Ombre", S(u"l'été à l'ombre")),
@@ -136,12 +137,18 @@ void TestMarquesFenetre::marquesEtF3()
 
     // F3: the first mark, then each next one, round to the first; the last
     // is brought into view.
+    // A screen reader hears the message and the mark's line, which the
+    // caret's move alone does not make it read.
+    auto *parole = w.f().findChild<Annonce *>(S(u"Parole"));
+    QVERIFY(parole);
     for (int k : {0, 1, 2, 3, 0}) {
         QTest::keyClick(t, Qt::Key_F3);
         QCOMPARE(t->textCursor().position(), marques[k].debut);
         QVERIFY(!t->textCursor().hasSelection());
         QVERIFY(vue.contains(t->cursorRect()));
         QCOMPARE(w.Statut(), S(u"Occurrence %1 sur 4.").arg(k + 1));
+        QCOMPARE(parole->Parole(),
+                 w.Statut() + u' ' + t->document()->findBlock(marques[k].debut).text().trimmed());
     }
     // A caret moved by hand: F3 goes on from where it is.
     QTextCursor c = t->textCursor();

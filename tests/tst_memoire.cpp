@@ -26,6 +26,8 @@
 using namespace tirlou;
 using ecriture::EcrivainWzk;
 
+Q_DECLARE_METATYPE(tirlou::Arret)
+
 namespace {
 
 std::atomic<qint64> courant{0};
@@ -159,15 +161,15 @@ private slots:
         }
         {
             // Every text of a title and of an entry 65,535 bytes long and there.
-            Titre t{Plein(), Plein()};
-            Generique g;
-            for (TexteEmprunte *x :
+            TitreLibre t{Plein(), Plein()};
+            GeneriqueLibre g;
+            for (QByteArray *x :
                  {&g.NomFichier, &g.Divers1, &g.Intitule, &g.Paroles, &g.Complement,
                   &g.Credits.NomOriginal, &g.Credits.Origine, &g.Auteurs.Interpretes,
                   &g.Auteurs.Parolier, &g.Auteurs.Compositeur, &g.Auteurs.Editeur,
                   &g.Volume.Divers3, &g.Divers5, &g.Divers7})
                 *x = Plein();
-            for (Annexe &a : g.Annexes)
+            for (AnnexeLibre &a : g.Annexes)
                 a.Texte1 = a.Texte2 = a.Texte3 = Plein();
             g.DateFiche.Type = VarTexte;
             g.DateFiche.Texte = Plein();
@@ -190,8 +192,8 @@ private slots:
         }
         {
             // The largest sound tables, every record as small as it can be.
-            QVector<Titre> titres(32767);
-            QVector<Generique> entrees(32767);
+            QVector<TitreLibre> titres(32767);
+            QVector<GeneriqueLibre> entrees(32767);
             for (int i = 0; i < entrees.size(); ++i)
                 entrees[i].NomFichier = QByteArray::number(i);
             QTest::newRow("32,767 titles and 32,767 entries")
@@ -263,13 +265,61 @@ private slots:
         QVERIFY2(crete <= borne, qPrintable(QString::number(crete)));
     }
 
+    // A file whose size reads 0 (here /proc/PID/cmdline, as files under
+    // /proc and /sys) may hold anything: the lengths it announces are not
+    // made room for, its bytes are read as they come, and it ends where they
+    // end, as a regular file of the same bytes would.
+    void picSansTaille_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<Arret>("cause");
+        QTest::newRow("byte list announcing 16 GiB")
+            << essai::ListeAnnoncee({1u << 17, 1u << 17}) << Arret::Illisible;
+        QTest::newRow("byte list announcing 512 GiB")
+            << essai::ListeAnnoncee({1u << 20, 1u << 19}) << Arret::Illisible;
+        QTest::newRow("byte list of 4 billion elements")
+            << essai::ListeAnnoncee({0xFFFFFFFF}) << Arret::FinPrematuree;
+        {
+            // A text of 65,535 bytes with 3 there, then the end.
+            EcrivainWzk e = EnTete(32767, 32767);
+            e.Entier16(-1).Octet('a').Octet('b').Octet(0);
+            QTest::newRow("header counts and a text count at their maximum")
+                << e.Octets() << Arret::FinPrematuree;
+        }
+    }
+
+    void picSansTaille()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(Arret, cause);
+        const essai::ServiParProc servi(octets);
+        if (servi.Nom().isEmpty())
+            QSKIP("no command line of our own to read through /proc here");
+
+        Collection c;
+        const qint64 avant = courant.load();
+        pic.store(avant);
+        chien_.Armer(QTest::currentDataTag());
+        const RapportLecture r = ChargerFichierLocal(c, servi.Nom(), SansProgression());
+        chien_.Desarmer();
+        const qint64 crete = pic.load() - avant;
+        const qint64 borne = 4 * r.Position + 16 * MiB;
+        qInfo("%lld bytes, read to byte %lld, peak %lld bytes, bound %lld", qint64(octets.size()),
+              r.Position, crete, borne);
+        // Read, not refused for want of memory.
+        QVERIFY(r.Ouvert);
+        QCOMPARE(r.Cause, cause);
+        QVERIFY(r.Position < octets.size());
+        QVERIFY2(crete <= borne, qPrintable(QString::number(crete)));
+    }
+
     // A reload releases the old collection before it reads the new file:
     // its peak is a first load's, and what stays after a smaller file is
     // the smaller collection, not the larger one's storage.
     void rechargement()
     {
-        QVector<Titre> titres(3000);
-        QVector<Generique> entrees(32767);
+        QVector<TitreLibre> titres(3000);
+        QVector<GeneriqueLibre> entrees(32767);
         for (int i = 0; i < entrees.size(); ++i) {
             entrees[i].NomFichier = QByteArray::number(i);
             entrees[i].Paroles = QByteArray(200, 'p');
@@ -297,6 +347,42 @@ private slots:
         const qint64 reste = courant.load() - vide;
         qInfo("after a small file: %lld bytes held", reste);
         QVERIFY2(reste < 256 * 1024, qPrintable(QString::number(reste)));
+    }
+
+    // What the system sees: the memory of five loads of one file is the
+    // memory of one, the freed pieces given back before the next are read.
+    void cinqChargements()
+    {
+#ifdef TIRLOU_ADRESSES_VERIFIEES
+        QSKIP("the address checker keeps freed memory aside");
+#endif
+        const QString grand = dossier_.filePath(QStringLiteral("cinq.wzk"));
+        {
+            QVector<TitreLibre> titres(3000);
+            QVector<GeneriqueLibre> entrees(32767);
+            for (int i = 0; i < entrees.size(); ++i) {
+                entrees[i].NomFichier = QByteArray::number(i);
+                entrees[i].Paroles = QByteArray(200 + i % 1000, 'p');
+            }
+            QVERIFY(ecriture::EcrireSurDisque(
+                grand, ecriture::Fichier(1, Variant::Date(37000), titres, entrees)));
+        }
+        // What writing the file left behind goes first, so that the loads
+        // are measured alone.
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        const qint64 avant = essai::Residente();
+        Collection c;
+        qint64 apres[5];
+        for (qint64 &r : apres) {
+            QCOMPARE(ChargerFichier(c, grand, SansProgression()).Cause, Arret::Aucun);
+            r = essai::Residente() - avant;
+        }
+        qInfo("resident above the start: %lld bytes after the first load, %lld after the fifth",
+              apres[0], apres[4]);
+        QVERIFY2(std::abs(apres[4] - apres[0]) <= apres[0] / 20,
+                 qPrintable(QString::number(apres[4] - apres[0])));
     }
 
     void cleanupTestCase() { essai::DefaireChemins(dossier_.path(), chemins_); }

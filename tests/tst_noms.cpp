@@ -24,7 +24,7 @@ Collection AvecCles(const QList<QByteArray> &cles)
 {
     Collection c;
     for (const QByteArray &k : cles) {
-        Generique g;
+        GeneriqueLibre g;
         g.NomFichier = k;
         c.Generiques.append(g);
     }
@@ -338,10 +338,10 @@ void TestNoms::texteTotal()
 void TestNoms::etiquettesApresChargement()
 {
     // A collection of version 3 dated 22 April 2001 with 1,234 entries.
-    Generique g;
+    GeneriqueLibre g;
     g.DateFiche = Variant::Date(37003);
     g.Credits.AutresChaines = QByteArray(1, '\xFF');
-    QVector<Generique> fiches(1234, g);
+    QVector<GeneriqueLibre> fiches(1234, g);
     for (int i = 0; i < fiches.size(); ++i)
         fiches[i].NomFichier = "fiche" + QByteArray::number(i);
     Collection c;

@@ -51,16 +51,16 @@ public:
     QStringList evenements;
 };
 
-Generique Entree(const QByteArray &intitule, const QByteArray &interpretes = {})
+GeneriqueLibre Entree(const QByteArray &intitule, const QByteArray &interpretes = {})
 {
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Minuscules1252(intitule);
     g.Intitule = intitule;
     g.Auteurs.Interpretes = interpretes;
     return g;
 }
 
-Collection Faire(const QVector<Generique> &generiques)
+Collection Faire(const QVector<GeneriqueLibre> &generiques)
 {
     Collection c;
     c.Generiques = generiques;
@@ -92,13 +92,13 @@ QList<int> Toutes(const Collection &c, const QByteArray &chaine, int mode)
 QByteArray Champ(const Generique &g, int mode)
 {
     switch (mode) {
-    case 0: return g.NomFichier;
-    case 1: return g.Intitule;
-    case 2: return g.Paroles;
-    case 3: return g.Auteurs.Interpretes;
-    case 4: return g.Auteurs.Parolier;
-    case 5: return g.Auteurs.Compositeur;
-    case 6: return g.Auteurs.Editeur;
+    case 0: return g.NomFichier.toByteArray();
+    case 1: return g.Intitule.toByteArray();
+    case 2: return g.Paroles.toByteArray();
+    case 3: return g.Auteurs.Interpretes.toByteArray();
+    case 4: return g.Auteurs.Parolier.toByteArray();
+    case 5: return g.Auteurs.Compositeur.toByteArray();
+    case 6: return g.Auteurs.Editeur.toByteArray();
     default: return {};
     }
 }
@@ -258,7 +258,7 @@ void TestRecherche::champParMode_data()
 void TestRecherche::champParMode()
 {
     QFETCH(int, mode);
-    QVector<Generique> g(7);
+    QVector<GeneriqueLibre> g(7);
     for (int e = 0; e < 7; ++e) {
         // Field N of entry e holds "motN" exactly when e == N.
         const auto mot = [&](int n) {
@@ -362,8 +362,9 @@ void TestRecherche::progression()
 
 void TestRecherche::texteUnicode()
 {
-    Collection c = Petite();
-    c.Generiques.Ecrire(2).Paroles = Cp(u"prix : 10 € — ŒUF");
+    QVector<GeneriqueLibre> g = CopiesLibres(QVector<Generique>(Petite().Generiques));
+    g[2].Paroles = Cp(u"prix : 10 € — ŒUF");
+    const Collection c = Faire(g);
     const auto chercher = [&](const QString &s, int mode) {
         return Rechercher(c, QStringView(s), -1, mode, SansProgression());
     };
@@ -504,8 +505,8 @@ void TestRecherche::commeLaReference()
     int comparaisons = 0;
     int touches = 0;
     for (int essai = 0; essai < 1500; ++essai) {
-        QVector<Generique> g(rng.bounded(1, 7));
-        for (Generique &e : g) {
+        QVector<GeneriqueLibre> g(rng.bounded(1, 7));
+        for (GeneriqueLibre &e : g) {
             e.NomFichier = champ();
             e.Intitule = champ();
             e.Paroles = champ();
@@ -565,7 +566,7 @@ void TestRecherche::commeLaReference()
             // The one-pass listing and the match places say the same.
             QCOMPARE(Touches(c, QByteArrayView(chaine), mode, SansProgression()),
                      Toutes(c, chaine, mode));
-            for (const Generique &e : g) {
+            for (const GeneriqueLibre &e : g) {
                 const QByteArray f = Champ(e, std::min(mode, 6));
                 const QVector<Occurrence> o = Occurrences(f, chaine, mode);
                 QCOMPARE(o, OccurrencesReference(f, chaine, mode));

@@ -45,9 +45,9 @@ void Entree(Fenetre &w) { QTest::keyClick(Saisie(w), Qt::Key_Return); }
 // A collection whose entries have these keys, each titled "Tout".
 QString Toutes(Dossier &d, const QString &nom, const QStringList &cles)
 {
-    QVector<Generique> g;
+    QVector<GeneriqueLibre> g;
     for (const QString &cle : cles) {
-        g.append(Generique());
+        g.append(GeneriqueLibre());
         g.last().NomFichier = Cp(cle);
         g.last().Intitule = Cp(u"Tout");
     }

@@ -54,9 +54,9 @@ enum Voie { Depot, Dialogue, LigneDeCommande };
 // Texts that look like markup in every field a panel shows.
 QString CollectionBalisee(Dossier &d)
 {
-    QVector<Titre> titres(1);
+    QVector<TitreLibre> titres(1);
     titres[0].Nom = Cp(u"<b>Titre</b> &lt;img&gt;");
-    Generique g;
+    GeneriqueLibre g;
     g.NomFichier = Cp(u"<img src=lu.txt>");
     g.Lettre = 0;
     g.IndexTitre = 1;
@@ -64,11 +64,11 @@ QString CollectionBalisee(Dossier &d)
     g.Paroles = Cp(u"<img src=tube> &amp; <a href=\"https://exemple.org\">lien</a>");
     g.AvecGenerique = 1;
     g.Auteurs.Interpretes = Cp(u"<u>Jo</u> &#60;b&#62;");
-    Generique h;
+    GeneriqueLibre h;
     h.NomFichier = Cp(u"&amp;");
     h.Paroles = Cp(u"<b>&amp;</b>");
     return d.Ecrire(S(u"balisee.wzk"),
-                    Fichier(3, Variant::Date(37000), titres, QVector<Generique>{g, h}));
+                    Fichier(3, Variant::Date(37000), titres, QVector<GeneriqueLibre>{g, h}));
 }
 
 } // namespace

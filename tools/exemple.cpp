@@ -503,9 +503,9 @@ QString Origine(Hasard &h, const Emission &e, int type)
 }
 
 // Broadcast credits of a show, shared by its songs.
-CreditsEmission Diffusion(Hasard &h, const Emission &e)
+CreditsEmissionLibre Diffusion(Hasard &h, const Emission &e)
 {
-    CreditsEmission c;
+    CreditsEmissionLibre c;
     switch (e.Genre) {
     case 4: c.TypeEmission = 2; break;
     case 5: c.TypeEmission = 1; break;
@@ -571,10 +571,10 @@ QString Paroles(Hasard &h, const Emission &e)
 }
 
 // A song with everything but its key, letter, title index and state.
-Generique Chanson(Hasard &h, const Emission &e, const CreditsEmission &diffusion,
-                  const QString &intitule, bool instrumentale)
+GeneriqueLibre Chanson(Hasard &h, const Emission &e, const CreditsEmissionLibre &diffusion,
+                       const QString &intitule, bool instrumentale)
 {
-    Generique g;
+    GeneriqueLibre g;
     g.DateFiche = Variant::Date(h.Entre(int(Jours(1999, 1, 1)), int(Jours(2002, 12, 31))));
     g.Genre = quint8(e.Genre);
     g.Intitule = Octets(intitule);
@@ -587,7 +587,7 @@ Generique Chanson(Hasard &h, const Emission &e, const CreditsEmission &diffusion
     g.AvecCredits = h.Sur(88) ? 1 : 0;
     g.Credits = diffusion;
     g.AvecGenerique = h.Sur(85) ? 1 : 0;
-    AuteursGenerique &a = g.Auteurs;
+    AuteursGeneriqueLibre &a = g.Auteurs;
     a.Interpretes = Octets(h.Sur(5) ? QString() : Credit(h, true));
     a.Parolier = Octets(h.Sur(10) ? QString() : Credit(h, false));
     a.Compositeur = Octets(h.Sur(8) ? QString() : Credit(h, false));
@@ -603,13 +603,13 @@ Generique Chanson(Hasard &h, const Emission &e, const CreditsEmission &diffusion
 }
 
 // A song of no show, filed under the letter of its first word.
-Generique ChansonLibre(Hasard &h, std::set<QString> &cles, int rang)
+GeneriqueLibre ChansonLibre(Hasard &h, std::set<QString> &cles, int rang)
 {
     const int lettre = rang % 26;
     const QString intitule =
         Q(FormesLibres[(rang / 26) % 3]).replace(Q(u"{W}"), Q(MotsLettres[lettre]));
     Emission e = Monde(h, GenreAuHasard(h));
-    Generique g = Chanson(h, e, Diffusion(h, e), intitule, false);
+    GeneriqueLibre g = Chanson(h, e, Diffusion(h, e), intitule, false);
     if (h.Sur(30))
         g.Credits.TypeEmission = 3;
     g.NomFichier = Octets(Unique(cles, Cle(intitule, rang % 2 == 1)));
@@ -636,8 +636,8 @@ int main(int argc, char **argv)
     std::set<QString> cles;
     const QVector<Emission> emissions = Emissions(h, 96);
     constexpr int kLibres = 52; // two rounds of the alphabet
-    QVector<Titre> titres;
-    QVector<Generique> generiques;
+    QVector<TitreLibre> titres;
+    QVector<GeneriqueLibre> generiques;
     int libres = 0;
 
     for (int t = 0; t < emissions.size(); ++t) {
@@ -648,7 +648,7 @@ int main(int argc, char **argv)
         const quint8 lettre = LettreDe(e.Nom);
         const int n = NombreDeChansons(h);
         quint32 faites = 0;
-        const CreditsEmission diffusion = Diffusion(h, e); // shared by all its songs
+        const CreditsEmissionLibre diffusion = Diffusion(h, e); // shared by all its songs
         for (int k = 0; k < n; ++k) {
             const Variante *v = nullptr;
             while (k > 0 && !v) {
@@ -659,7 +659,7 @@ int main(int argc, char **argv)
                 }
             }
             const QString intitule = v ? Remplir(Q(v->Intitule), e, h) : e.Nom;
-            Generique g = Chanson(h, e, diffusion, intitule, v && v->Instrumentale);
+            GeneriqueLibre g = Chanson(h, e, diffusion, intitule, v && v->Instrumentale);
             if (v && v->Bonus) {
                 g.Genre = 6;
                 g.Credits.TypeEmission = 3;
@@ -682,7 +682,7 @@ int main(int argc, char **argv)
     // A dozen new and a dozen corrected sheets, changed lately; one state the
     // viewer does not know.
     for (int i = 0; i < generiques.size(); ++i) {
-        Generique &g = generiques[i];
+        GeneriqueLibre &g = generiques[i];
         if (i % 27 == 5)
             g.Etat = 1;
         else if (i % 29 == 11)

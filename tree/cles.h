@@ -11,8 +11,8 @@ namespace tirlou {
 // otherwise waits on each. Nothing past the table.
 inline void PrechargerCle(const Collection &c, int i)
 {
-    if (i <= c.DernierGenerique())
-        __builtin_prefetch(c.Generiques[i].NomFichier.constData());
+    if (i < c.Generiques.Stockes())
+        __builtin_prefetch(c.Generiques.Enregistrement(i).Debut);
 }
 // How many entries ahead.
 inline constexpr int AvanceCles = 16;

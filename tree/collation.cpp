@@ -68,7 +68,7 @@ NomsTries LireNoms(const Collection &c)
     n.entrees.reserve(n.total);
     for (qsizetype i = 0; i < n.total; ++i) {
         PrechargerCle(c, int(i) + AvanceCles);
-        if (auto nom = NomAffiche(c.Generiques[i].NomFichier)) {
+        if (auto nom = NomAffiche(Champ(c.Generiques.Enregistrement(i), ChampTexte::NomFichier))) {
             n.noms.append(std::move(*nom));
             n.entrees.append(int(i));
         }

@@ -14,13 +14,15 @@ namespace {
 const QString kInconnu = QStringLiteral("???");
 
 // Adds the entry node of `g` under node `parent`; an entry without a key has
-// no display name and so no node.
-void AjouterEntree(Arbre &arbre, int parent, const Generique &g)
+// no display name and so no node. The views read entries as stored: they need
+// only the key and numbers.
+void AjouterEntree(Arbre &arbre, int parent, const GeneriqueStocke &g)
 {
-    const auto nom = NomAffiche(g.NomFichier);
+    const TexteEmprunte cle = Champ(g, ChampTexte::NomFichier);
+    const auto nom = NomAffiche(cle);
     if (!nom || parent < 0)
         return;
-    const int n = arbre.AddSous(parent, Decoder1252(g.NomFichier), *nom, Icone::Texte);
+    const int n = arbre.AddSous(parent, Decoder1252(cle), *nom, Icone::Texte);
     if (n >= 0)
         arbre.SetSorted(n, true);
 }
@@ -59,7 +61,7 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
     noeudLettre.fill(-2);
     for (int i = 0; i <= c.DernierGenerique(); ++i) {
         PrechargerCle(c, i + AvanceCles);
-        const Generique &g = c.Generiques[i];
+        const GeneriqueStocke &g = c.Generiques.Enregistrement(i);
         if (g.IndexTitre > 0) {
             // A title index past the table names no title node: no place.
             if (g.IndexTitre - 1 <= c.DernierTitre())
@@ -67,7 +69,7 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
         } else {
             int &l = noeudLettre[g.Lettre];
             if (l == -2) {
-                const QString lettre = LettreDeRang(g.Lettre);
+                const QString lettre = LettreDeRang(g.Lettre).value_or(QStringLiteral("?"));
                 l = AjouterTiroir(arbre, racine, lettre, lettre);
             }
             AjouterEntree(arbre, l, g);
@@ -76,7 +78,7 @@ void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progre
     }
 }
 
-QString CleGroupe(const Generique &g, int vue)
+QString CleGroupe(const GeneriqueStocke &g, int vue)
 {
     switch (vue) {
     case VueGenre: {
@@ -85,7 +87,7 @@ QString CleGroupe(const Generique &g, int vue)
     }
     case VueAnnee:
         if (g.AvecCredits != 0)
-            if (const auto annee = AnneeDiffusion(g.Credits))
+            if (const auto annee = AnneeDiffusion(g.Credits.Annee))
                 return QString::number(*annee) + u'_';
         return kInconnu + u'_';
     default:
@@ -124,14 +126,6 @@ CoteFenetre &SansFenetre()
     return rien;
 }
 
-QString LettreDeRang(quint8 lettre)
-{
-    if (lettre > 190)
-        return QStringLiteral("?");
-    const char octet = char(quint8('A' + lettre));
-    return Decoder1252(QByteArrayView(&octet, 1));
-}
-
 QString LettreDeTitre(const TexteEmprunte &nom)
 {
     if (nom.isEmpty())
@@ -143,11 +137,11 @@ QString LettreDeTitre(const TexteEmprunte &nom)
 void Ajout_Node(Arbre &arbre, const Collection &c, const QString &emplacement, int rang,
                 bool bugOcx, bool secondTri)
 {
-    const Generique &g = c.Generiques[rang];
+    const GeneriqueStocke &g = c.Generiques.Enregistrement(rang);
     int groupe = AjouterTiroir(arbre, arbre.Trouver(CleRacine), emplacement,
                                bugOcx ? emplacement.chopped(1) : emplacement);
     if (secondTri) {
-        const QString lettre = LettreDeRang(g.Lettre);
+        const QString lettre = LettreDeRang(g.Lettre).value_or(QStringLiteral("?"));
         groupe = AjouterTiroir(arbre, groupe, emplacement + lettre, lettre);
     }
     AjouterEntree(arbre, groupe, g);
@@ -173,7 +167,7 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
     } else {
         for (int i = 0; i <= c.DernierGenerique(); ++i) {
             PrechargerCle(c, i + AvanceCles);
-            const Generique &g = c.Generiques[i];
+            const GeneriqueStocke &g = c.Generiques.Enregistrement(i);
             // Bonus entries have neither a year nor a channel of their own.
             if (vue != VueGenre && g.Genre == 6)
                 continue;
@@ -209,13 +203,14 @@ void AfficherInformations(Arbre &arbre, const Collection &c)
     }
     const int dernier = c.DernierGenerique();
     for (int i = 0; i <= dernier; ++i) {
-        const Generique &g = c.Generiques[i];
+        const GeneriqueStocke &g = c.Generiques.Enregistrement(i);
         if (g.Etat != 1 && g.Etat != 2)
             continue;
-        const auto nom = NomAffiche(g.NomFichier);
+        const TexteEmprunte cle = Champ(g, ChampTexte::NomFichier);
+        const auto nom = NomAffiche(cle);
         if (!nom)
             continue;
-        arbre.AddEnfant(g.Etat == 1 ? nouveautes : corrections, Decoder1252(g.NomFichier), *nom,
+        arbre.AddEnfant(g.Etat == 1 ? nouveautes : corrections, Decoder1252(cle), *nom,
                         Icone::Texte);
     }
 }

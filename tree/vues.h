@@ -53,8 +53,6 @@ void TerminerVue(int vue, CoteFenetre &fenetre);
 void Ajout_Node(Arbre &arbre, const Collection &c, const QString &emplacement, int rang,
                 bool bugOcx, bool secondTri);
 
-// The letter of an entry without title: 'A' + Lettre.
-QString LettreDeRang(quint8 lettre);
 // The letter of a title: its first character upper-cased, a space if empty.
 QString LettreDeTitre(const TexteEmprunte &nom);
 

@@ -24,6 +24,7 @@
 
 #include "model/etiquettes.h"
 #include "model/reglages.h"
+#include "window/accessibilite.h"
 #include "window/barreetat.h"
 #include "window/controles.h"
 #include "window/images.h"
@@ -78,6 +79,7 @@ QString TexteVersionProgramme()
 FrmMain::FrmMain(QWidget *parent)
         : QMainWindow(parent), progressBar_(new QProgressBar), progression_(progressBar_)
 {
+    InstallerAccessibilite();
     Construire();
     Brancher();
     Form_Load();
@@ -314,7 +316,11 @@ void FrmMain::Construire()
 // The panels over their controls, and what goes from one to another.
 void FrmMain::Brancher()
 {
-    const MessageStatut statut = [this](const QString &texte) { RefreshStatus(texte); };
+    const MessageStatut statut(
+        [this](const QString &texte, const QString &enPlus) {
+            RefreshStatus(texte, nullptr, enPlus);
+        },
+        [this](const QString &parole) { barreEtat_->Annoncer(parole); });
     panneauArbre_ = new PanneauArbre({.treeGeneriques = *treeGeneriques_,
                                       .visu = *visu_,
                                       .chkTri = *chkTri_,
@@ -365,13 +371,13 @@ void FrmMain::Form_Load()
     lblCopyright_->setText(lblCopyright_->text() + QString::number(QDate::currentDate().year()));
 }
 
-void FrmMain::RefreshStatus(const QString &status, const Variant *laDate)
+void FrmMain::RefreshStatus(const QString &status, const Variant *laDate, const QString &enPlus)
 {
     if (laDate) {
         lblVersion_->setText(TexteVersion(collection_.VersionBase, *laDate));
         lblTotal_->setText(TexteTotal(collection_.DernierGenerique()));
     }
-    barreEtat_->Afficher(status);
+    barreEtat_->Afficher(status, enPlus);
 }
 
 bool FrmMain::eventFilter(QObject *objet, QEvent *evenement)

@@ -79,7 +79,9 @@ public:
     QString FichierCourant() const;
 
     // The status message; with a date, the version and total labels too.
-    void RefreshStatus(const QString &status, const Variant *laDate = nullptr);
+    // `enPlus`: words a screen reader speaks after the message, not shown.
+    void RefreshStatus(const QString &status, const Variant *laDate = nullptr,
+                       const QString &enPlus = QString());
 
 protected:
     bool eventFilter(QObject *objet, QEvent *evenement) override;

@@ -44,6 +44,14 @@ const QVector<int> &ModeleArbre::Enfants(int noeud) const
     return enfants;
 }
 
+int ModeleArbre::Niveau(const tirlou::Noeud &n) const
+{
+    int niveau = 1;
+    for (int p = n.Parent; p >= 0; p = arbre_[p].Parent)
+        ++niveau;
+    return niveau;
+}
+
 int ModeleArbre::Rang(int noeud) const
 {
     if (rang_.value(noeud, -1) < 0)
@@ -84,6 +92,9 @@ QVariant ModeleArbre::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: return n.Text;
+    // Where the row stands, for a screen reader: Qt 6.4 tells it no level of
+    // its own (it gives no parent relation to a tree's rows).
+    case Qt::AccessibleDescriptionRole: return QStringLiteral("niveau %1").arg(Niveau(n));
     case Qt::DecorationRole:
         return IconeArbre(n.Selected && n.SelectedImage != Icone::Aucune ? n.SelectedImage
                                                                          : n.Image);

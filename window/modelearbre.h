@@ -58,6 +58,8 @@ private:
 
     const QVector<int> &Enfants(int noeud) const;
     int Rang(int noeud) const;
+    // 1 for a top node, 2 for its children...
+    int Niveau(const tirlou::Noeud &n) const;
 
     Arbre &arbre_;
     QFont gras_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QItemSelectionModel>
@@ -39,12 +40,28 @@ PanneauArbre::PanneauArbre(const ControlesArbre &controles, Arbre &arbre,
     connect(&treeGeneriques_, &QTreeView::doubleClicked, this,
             &PanneauArbre::TreeGeneriques_DblClick);
     treeGeneriques_.installEventFilter(this);
+    for (QObject *o :
+         {static_cast<QObject *>(&visu_), static_cast<QObject *>(&chkTri_),
+          static_cast<QObject *>(visu_.view()), static_cast<QObject *>(visu_.view()->viewport())})
+        o->installEventFilter(this);
 }
 
 bool PanneauArbre::eventFilter(QObject *objet, QEvent *evenement)
 {
-    if (objet == &treeGeneriques_ && evenement->type() == QEvent::KeyPress)
+    const QEvent::Type type = evenement->type();
+    if (objet == &treeGeneriques_ && type == QEvent::KeyPress)
         return TreeGeneriques_KeyDown(static_cast<QKeyEvent *>(evenement));
+    // Whether the next choice comes from an arrow on the closed view list or
+    // a key on the check box, rather than from the mouse or the list's popup.
+    if (objet == &visu_ || objet == &chkTri_) {
+        if (type == QEvent::KeyPress)
+            auClavier_ = true;
+        else if (type == QEvent::MouseButtonPress)
+            auClavier_ = false;
+    } else if (objet != &treeGeneriques_
+               && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress)) {
+        auClavier_ = false;
+    }
     return QObject::eventFilter(objet, evenement);
 }
 
@@ -96,12 +113,17 @@ void PanneauArbre::Vider()
     treeGeneriques_.viewport()->repaint();
 }
 
-void PanneauArbre::Visu_Click() { TrierArbre(); }
+void PanneauArbre::Visu_Click()
+{
+    TrierArbre();
+    auClavier_ = false;
+}
 
 void PanneauArbre::chkTri_Click()
 {
     if (visu_.currentIndex() > 0)
         TrierArbre();
+    auClavier_ = false;
 }
 
 void PanneauArbre::Expand_Click()
@@ -167,7 +189,15 @@ void PanneauArbre::Commandes(bool deroulerContracter, bool chkTriVisible)
 
 // The tree takes the focus after a build; when a sheet or a result list lies
 // in front of it, the focus goes to what the user sees instead, so that
-// Escape still closes the sheet and the list's keys still work.
-void PanneauArbre::Focus() { plan_.DonnerFocus(); }
+// Escape still closes the sheet and the list's keys still work. A build
+// asked by an arrow on the closed view list, or a key on the check box,
+// leaves the focus there: the next arrow goes on to the next view, and a
+// screen reader stays on the control the user works.
+void PanneauArbre::Focus()
+{
+    if (auClavier_ && (visu_.hasFocus() || chkTri_.hasFocus()))
+        return;
+    plan_.DonnerFocus();
+}
 
 } // namespace tirlou

@@ -93,6 +93,9 @@ private:
     Progression &progression_;
     MessageStatut statut_;
     ModeleArbre *modele_;
+    // The choice being made comes from a key on the closed view list or on
+    // the check box (not from the mouse, nor from the list's popup).
+    bool auClavier_ = false;
 };
 
 } // namespace tirlou

@@ -143,7 +143,10 @@ bool PanneauFiche::MarqueSuivante()
     curseur.setPosition(debuts[k]);
     textGenerique_.setTextCursor(curseur);
     textGenerique_.ensureCursorVisible();
-    statut_(QStringLiteral("Occurrence %1 sur %2.").arg(k + 1).arg(debuts.size()));
+    // The caret's new line is not read by a screen reader until an arrow
+    // moves it: spoken with the message.
+    statut_(QStringLiteral("Occurrence %1 sur %2.").arg(k + 1).arg(debuts.size()),
+            curseur.block().text().trimmed());
     return true;
 }
 

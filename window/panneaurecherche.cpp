@@ -100,6 +100,9 @@ void PanneauRecherche::ChercherFichier()
     if (n >= 0) {
         arbre_.EnsureVisible(n);
         arbre_.SetSelected(n, true);
+        // The keys stay in the box and the line shows nothing: the found
+        // entry's name is spoken alone.
+        statut_.Annoncer(arbre_[n].Text);
     }
 }
 
@@ -142,7 +145,14 @@ void PanneauRecherche::txtRecherche_Change()
     FermerListe();
 }
 
-void PanneauRecherche::Recherche_Click() { rechercheIndex_ = -1; }
+void PanneauRecherche::Recherche_Click()
+{
+    rechercheIndex_ = -1;
+    // A choice list's new value, which a screen reader does not say of
+    // itself while it has the keys.
+    if (recherche_.hasFocus())
+        statut_.Annoncer(recherche_.currentText());
+}
 
 bool PanneauRecherche::ListGeneriques_MouseDown(QMouseEvent *evenement)
 {

@@ -5,6 +5,7 @@
 
 #include "tree/arbre.h"
 #include "tree/navigation.h"
+#include "window/accessibilite.h"
 #include "window/modelearbre.h"
 
 namespace tirlou {
@@ -14,14 +15,19 @@ SynchroArbre::SynchroArbre(Arbre &arbre, ModeleArbre &modele, QTreeView &vue, QO
 {
     BrancherTiroirs(arbre_);
 
-    // The user's openings and selection go to the store.
+    // The user's openings and selection go to the store; a screen reader
+    // is told of the row's new state, which Qt does not send.
     connect(&vue_, &QTreeView::expanded, this, [this](const QModelIndex &i) {
-        if (!synchronisation_)
-            arbre_.SetExpanded(modele_.Noeud(i), true);
+        if (synchronisation_)
+            return;
+        arbre_.SetExpanded(modele_.Noeud(i), true);
+        SignalerDeploiement(vue_, i, true);
     });
     connect(&vue_, &QTreeView::collapsed, this, [this](const QModelIndex &i) {
-        if (!synchronisation_)
-            arbre_.SetExpanded(modele_.Noeud(i), false);
+        if (synchronisation_)
+            return;
+        arbre_.SetExpanded(modele_.Noeud(i), false);
+        SignalerDeploiement(vue_, i, false);
     });
     // What the view selects, not its current row: the view makes a row
     // current without selecting it when it takes the focus with none.
