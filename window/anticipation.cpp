@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "tree/vuelecture.h"
 #include "tree/vues.h"
 #include "window/ouverture.h"
 
@@ -37,27 +38,18 @@ void ChargementAnticipe::Travailler()
     if (!demande.Fichier) {
         fait_.Refus = demande.Refus;
     } else {
-        fait_.Rapport = LireFichier(fait_.Donnees, std::move(*demande.Fichier), progres_);
-        // The names to sort are read on another thread while the view is
-        // built: both only read the collection. What could not be made here
-        // the window makes.
-        std::future<NomsTries> noms;
-        try {
-            noms = std::async(std::launch::async, [this] { return LireNoms(fait_.Donnees); });
-        } catch (const std::exception &) {
-        }
-        try {
-            auto vue = std::make_unique<Arbre>();
-            TrierArbre(*vue, fait_.Donnees, VueAlphabetique, false, SansProgression());
-            fait_.Vue = std::move(vue);
-        } catch (const std::exception &) {
-        }
-        try {
-            if (noms.valid()) {
-                fait_.Noms = noms.get();
-                fait_.NomsLus = true;
-            }
-        } catch (const std::exception &) {
+        // The alphabetical view and the names are made while the file is
+        // read, on a thread of their own (VuePendantLecture); only when that
+        // could not be, after it.
+        VuePendantLecture suivi(fait_.Donnees, progres_);
+        fait_.Rapport = LireFichier(fait_.Donnees, std::move(*demande.Fichier), suivi);
+        std::optional<VuePendantLecture::Fait> pendant = suivi.Prendre();
+        if (pendant) {
+            fait_.Vue = std::move(pendant->Vue);
+            fait_.Noms = std::move(pendant->Noms);
+            fait_.NomsLus = true;
+        } else {
+            Apres();
         }
     }
     const std::lock_guard garde(verrou_);
@@ -68,6 +60,31 @@ void ChargementAnticipe::Travailler()
         QMetaObject::invokeMethod(
             contexte_, [suite = std::move(suite_), fait] { suite(std::move(*fait)); },
             Qt::QueuedConnection);
+    }
+}
+
+// The view and the names after the read: the names read on another thread
+// while the view is built, both only reading the collection. What could not
+// be made here the window makes.
+void ChargementAnticipe::Apres()
+{
+    std::future<NomsTries> noms;
+    try {
+        noms = std::async(std::launch::async, [this] { return LireNoms(fait_.Donnees); });
+    } catch (const std::exception &) {
+    }
+    try {
+        auto vue = std::make_unique<Arbre>();
+        TrierArbre(*vue, fait_.Donnees, VueAlphabetique, false, SansProgression());
+        fait_.Vue = std::move(vue);
+    } catch (const std::exception &) {
+    }
+    try {
+        if (noms.valid()) {
+            fait_.Noms = noms.get();
+            fait_.NomsLus = true;
+        }
+    } catch (const std::exception &) {
     }
 }
 

@@ -72,6 +72,7 @@ private:
     };
 
     void Travailler();
+    void Apres();
 
     const QByteArray nomLocal_;
     ChargementFait fait_;
