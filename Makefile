@@ -13,11 +13,13 @@ JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 # What the build and the tests need: the compiler, Qt with its SVG module and
 # its French texts, SQLite for the database export, the fonts the window asks
 # for, an X server for the title test (and xdotool, which imposes a size on
-# the window there), the desktop validators the install checks run, and the
-# JSON Schema validator of the export test.
+# the window there), a window manager for the command line's test on that
+# server, Xlib for the benchmark that watches an X screen, the
+# desktop validators the install checks run, and the JSON Schema validator of
+# the export test.
 PAQUETS = cmake make g++ qt6-base-dev qt6-svg-dev qt6-translations-l10n libsqlite3-dev \
           fonts-liberation fonts-comic-neue fonts-dejavu-core fontconfig \
-          xvfb xauth x11-utils xdotool \
+          xvfb xauth x11-utils xdotool openbox libx11-dev libxext-dev \
           desktop-file-utils appstream libxml2-utils xdg-utils shared-mime-info \
           lintian dpkg-dev file libfile-mimeinfo-perl libglib2.0-bin \
           python3 python3-jsonschema clang-format

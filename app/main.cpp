@@ -3,22 +3,24 @@
 //   tirlou [OPTIONS] [--] [FILE]
 //
 // With FILE (what the desktop passes when the user opens a .wzk file), the
-// file is loaded once the window is shown, as the open command loads a
-// chosen file. The command line is read before anything needs a display, so
+// file is read from the first lines, on a thread of its own, while the
+// window starts, and the window ends as the open command leaves it after
+// loading that file. The command line is read before anything needs a display, so
 // that --help and --version work anywhere.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QList>
-#include <QTimer>
 
 #include "model/lignecommande.h"
 #include "model/reglages.h"
+#include "window/anticipation.h"
 #include "window/demarrage.h"
 #include "window/fenetre.h"
 #include "window/ouverture.h"
@@ -116,6 +118,7 @@ void PendantLaConnexion(QtMsgType type, const QMessageLogContext &, const QStrin
 
 int main(int argc, char *argv[])
 {
+    tirlou::PreparerMemoire();
     const QStringList mots = tirlou::MotsDeLaLigne(argc, argv);
 
     QCommandLineParser lecteur;
@@ -154,6 +157,12 @@ int main(int argc, char *argv[])
         }
     }
 
+    // The file is read from here on, on a thread of its own, while Qt, the
+    // fonts and the window start.
+    std::unique_ptr<tirlou::ChargementAnticipe> chargement;
+    if (!fichier.isEmpty())
+        chargement = std::make_unique<tirlou::ChargementAnticipe>(fichier);
+
     const QtMessageHandler precedent = qInstallMessageHandler(PendantLaConnexion);
     QApplication application(argc, argv);
     qInstallMessageHandler(precedent);
@@ -167,16 +176,14 @@ int main(int argc, char *argv[])
 
     tirlou::PreparerApplication(QStringLiteral(TIRLOU_ID_BUREAU));
     tirlou::FrmMain fenetre;
-    fenetre.show();
+    // Before the window is shown: a file read already is on its first paint.
     // A file not loaded is told on the status line, and here too, for
     // whoever started the viewer from a terminal.
-    if (!fichier.isEmpty())
-        QTimer::singleShot(0, &fenetre, [&fenetre, fichier] {
-            const QString refus = fenetre.ChargerFichierDemande(fichier);
-            if (!refus.isEmpty()) {
-                Ecrire(stderr, QStringLiteral(u"tirlou : ") + refus + u'\n');
-                std::fflush(stderr);
-            }
+    if (chargement)
+        fenetre.ChargerAuDemarrage(std::move(chargement), [](const QString &refus) {
+            Ecrire(stderr, QStringLiteral(u"tirlou : ") + refus + u'\n');
+            std::fflush(stderr);
         });
+    fenetre.show();
     return tirlou::Terminer(application.exec());
 }

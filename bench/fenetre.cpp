@@ -28,7 +28,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -42,6 +45,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include "bench/demarrage.h"
 #include "bench/mesure.h"
 #include "bench/serveurx.h"
 #include "bench/synthese.h"
@@ -50,6 +54,7 @@
 #include "search/recherche.h"
 #include "tree/collation.h"
 #include "tree/vues.h"
+#include "window/demarrage.h"
 #include "window/fenetre.h"
 #include "window/polices.h"
 
@@ -154,29 +159,63 @@ void Accessibilite()
         QAccessible::setActive(true);
 }
 
-// Child process: the memory per step, "M", step, resident KiB, anonymous KiB, peak KiB.
+// The threads of this process.
+qsizetype Taches()
+{
+    return QDir(QStringLiteral("/proc/self/task"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+        .size();
+}
+
+// Child process: the memory per step, "M", step, resident KiB, anonymous KiB,
+// peak KiB. After the empty window, five rounds of: a load, then every view
+// (the year, channel and genre views with the second level too), expand all
+// and the listings, as a user goes through a collection.
 int Memoire(const QString &chemin, const QStringList &textes)
 {
     Accessibilite();
-    const auto pas = [](const char *etape) {
-        std::printf("M\t%s\t%ld\t%ld\t%ld\n", etape, banc::Kio("VmRSS:"), banc::Kio("Anonymous:"),
-                    banc::Kio("VmHWM:"));
+    const auto pas = [](const QByteArray &etape) {
+        std::printf("M\t%s\t%ld\t%ld\t%ld\n", etape.constData(), banc::Kio("VmRSS:"),
+                    banc::Kio("Anonymous:"), banc::Kio("VmHWM:"));
         std::fflush(stdout);
     };
     auto f = NouvelleFenetre();
+    // After a load, the names are sorted on a thread of their own: the
+    // window is measured once that thread is gone, with what it left.
+    const qsizetype taches = Taches();
+    const auto attendre = [taches] {
+        QDeadlineTimer limite(10000);
+        while (Taches() > taches && !limite.hasExpired())
+            QTest::qWait(5);
+    };
     pas("empty window");
+    auto *visu = f->findChild<QComboBox *>(QStringLiteral("Visu"));
+    auto *tri = f->findChild<QCheckBox *>(QStringLiteral("chkTri"));
+    const auto vue = [&](int v) {
+        visu->setCurrentIndex(v);
+        emit visu->activated(v);
+        Peindre(*f);
+    };
     for (int i = 1; i <= 5; ++i) {
         f->ChargerFichierDemande(chemin);
         Peindre(*f);
-        pas(QByteArray("load " + QByteArray::number(i)).constData());
-    }
-    f->findChild<QPushButton *>(QStringLiteral("Expand"))->click();
-    Peindre(*f);
-    pas("expand all");
-    for (const QString &t : textes) {
-        Lister(*f, t);
+        attendre();
+        pas("load " + QByteArray::number(i));
+        for (int v : {VueGenre, VueAnnee, VueChaine})
+            vue(v);
+        tri->click();
         Peindre(*f);
-        pas(QByteArray("listing \"" + t.toUtf8() + '"').constData());
+        for (int v : {VueGenre, VueAnnee})
+            vue(v);
+        tri->click();
+        vue(VueAlphabetique);
+        f->findChild<QPushButton *>(QStringLiteral("Expand"))->click();
+        Peindre(*f);
+        for (const QString &t : textes) {
+            Lister(*f, t);
+            Peindre(*f);
+        }
+        pas("views, expand all, listings " + QByteArray::number(i));
     }
     return 0;
 }
@@ -422,19 +461,79 @@ void Imprimer(const QStringList &noms, const QList<Releve> &releves, qint64 tail
     const auto fond = [](const Releve &r) {
         return r.memoire.isEmpty() ? 0.0 : r.memoire.first()[1].toDouble() * 1024;
     };
+    // The resident size after a load, against the first load's.
+    const auto apres = [](const Releve &r, int n) {
+        const QString etape = QStringLiteral("load ") + QString::number(n);
+        for (const QStringList &m : r.memoire)
+            if (m[0] == etape)
+                return m[1].toDouble();
+        return 0.0;
+    };
+    std::printf("%-56s", "resident after load 5 / after load 1");
+    for (const Releve &r : releves)
+        std::printf(" %22.3f", apres(r, 1) > 0 ? apres(r, 5) / apres(r, 1) : 0.0);
+    std::printf("   target within 5 %%\n");
     std::printf("%-56s", "peak resident, MB (x the file)");
     for (const Releve &r : releves)
         std::printf(" %11.1f %9.2fx", pic(r) / 1e6, pic(r) / taille);
-    std::printf("\n%-56s", "peak above the empty window, MB (x the file)");
+    std::printf("   target <= 2x\n%-56s", "peak above the empty window, MB (x the file)");
     for (const Releve &r : releves)
         std::printf(" %11.1f %9.2fx", (pic(r) - fond(r)) / 1e6, (pic(r) - fond(r)) / taille);
-    std::printf("   target <= 2.5x\n");
+    std::printf("\n");
+}
+
+// The starts on each X platform: the minimal window, the viewer without a
+// file and with the collection, each the median of `fois` interleaved starts.
+int Demarrages(const banc::ServeurX &serveur, const QString &chemin, int fois)
+{
+    const QString dossier = QCoreApplication::applicationDirPath();
+    const QString tirlou = dossier + QStringLiteral("/tirlou");
+    const QList<banc::Lance> programmes{
+        {QStringLiteral("minimal Qt window"),
+         dossier + QStringLiteral("/tirlou-bench-minimale"),
+         {}},
+        {QStringLiteral("tirlou, no file"), tirlou, {}},
+        {QStringLiteral("tirlou ") + QFileInfo(chemin).fileName(), tirlou, {chemin}},
+    };
+    banc::Ecran ecran(serveur.Affichage());
+    if (!ecran.Pret()) {
+        std::fprintf(stderr, "%s\n", ecran.Erreur().toUtf8().constData());
+        return 1;
+    }
+    QList<banc::Medianes> medianes;
+    for (bool accessibilite : {false, true}) {
+        medianes << banc::Comparer(ecran, programmes, serveur.Environnement(accessibilite), fois);
+        if (!medianes.last().Erreur.isEmpty()) {
+            std::fprintf(stderr, "%s\n", medianes.last().Erreur.toUtf8().constData());
+            return 1;
+        }
+    }
+    std::printf("start, from the exec to the screen settled: median of %d interleaved starts\n",
+                fois);
+    std::printf("%-56s %22s %22s\n", "", "X11", "X11 + accessibility");
+    for (qsizetype i = 0; i < programmes.size(); ++i) {
+        std::printf("%-56s", programmes[i].Nom.toUtf8().constData());
+        for (const banc::Medianes &m : medianes) {
+            if (i == 0)
+                std::printf(" %10.2f ms %8s", m.Secondes[i] * 1000, "");
+            else
+                std::printf(" %10.2f ms %7.2fx", m.Secondes[i] * 1000,
+                            m.Secondes[i] / m.Secondes[0]);
+        }
+        std::printf(i == 0 ? "\n" : "   / minimal Qt window%s\n",
+                    i + 1 == programmes.size() ? "   target <= 2x" : "");
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // As the viewer does.
+    PreparerMemoire();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -445,11 +544,18 @@ int main(int argc, char **argv)
         return Memoire(args[2], args.mid(3));
     if (args.size() == 4 && args[1] == QLatin1String("--mesurer"))
         return Mesurer(args[2], std::max(1, args[3].toInt()));
+    if (args.size() == 3 && args[1] == QLatin1String("--write"))
+        return banc::EcrireCollectionSynthetique(args[2]) ? 0 : 1;
     int repetitions = 5;
     const int r = int(args.indexOf(QStringLiteral("--repetitions")));
     if (r > 0 && r + 1 < args.size())
         repetitions = std::max(1, args[r + 1].toInt());
     const bool horsEcran = args.contains(QStringLiteral("--offscreen"));
+    int demarrages = 7;
+    const int d = int(args.indexOf(QStringLiteral("--starts")));
+    if (d > 0 && d + 1 < args.size())
+        demarrages = std::max(1, args[d + 1].toInt());
+    const bool demarragesSeuls = args.contains(QStringLiteral("--starts-only"));
 
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("synthese.wzk"));
@@ -471,6 +577,10 @@ int main(int argc, char **argv)
         }
         noms << QStringLiteral("X11") << QStringLiteral("X11 + accessibility");
         envs << serveur.Environnement(false) << serveur.Environnement(true);
+        if (Demarrages(serveur, chemin, demarrages) != 0)
+            return 1;
+        if (demarragesSeuls)
+            return 0;
     }
 
     QList<Releve> releves;

@@ -25,6 +25,8 @@ public:
     // platform, with Qt's accessibility bridge forced on or left to the
     // desktop's setting (off, as when no screen reader runs).
     QProcessEnvironment Environnement(bool accessibilite) const;
+    // The display's name, ":N".
+    QString Affichage() const { return affichage_; }
 
 private:
     void Arreter(QProcess &p);

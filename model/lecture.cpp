@@ -4,8 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,58 @@ constexpr qint64 MiB = 1024 * KiB;
 constexpr qint64 kPremierMorceau = 64 * KiB;
 // What a file of unknown size may hold, to judge a length field by.
 constexpr qint64 kSansTaille = qint64(1) << 40;
+
+// The pages of a large new piece made ready on another thread while the
+// read fills it from its start. A page the system hands out for the first
+// time costs a fault, and the read would otherwise stop at each (some
+// 16,000 for the largest collection). The pages are asked for a few at a
+// time: the system's lock on the process's memory map is then held only
+// briefly, and the window starting meanwhile on the main thread, which maps
+// fonts and libraries, does not wait on it. Where the system cannot do it,
+// nothing changes.
+class Preparation {
+public:
+    Preparation() = default;
+    Preparation(const Preparation &) = delete;
+    Preparation &operator=(const Preparation &) = delete;
+    ~Preparation() { Attendre(); }
+
+    void Lancer(char *debut, qint64 taille)
+    {
+        Attendre();
+#ifdef MADV_POPULATE_WRITE
+        static const quintptr kPage = quintptr(::sysconf(_SC_PAGESIZE));
+        const quintptr kPas = 4 * kPage;
+        const quintptr a = (quintptr(debut) + kPage - 1) & ~(kPage - 1);
+        const quintptr b = (quintptr(debut) + quintptr(taille)) & ~(kPage - 1);
+        if (taille < kDepuis || b <= a)
+            return;
+        try {
+            fil_ = std::thread([a, b, kPas] {
+                for (quintptr p = a; p < b; p += kPas)
+                    if (::madvise(reinterpret_cast<void *>(p), std::min(kPas, b - p),
+                                  MADV_POPULATE_WRITE)
+                        != 0)
+                        return;
+            });
+        } catch (const std::system_error &) {
+            // No thread: the read makes the pages itself.
+        }
+#else
+        Q_UNUSED(debut);
+        Q_UNUSED(taille);
+#endif
+    }
+    void Attendre()
+    {
+        if (fil_.joinable())
+            fil_.join();
+    }
+
+private:
+    static constexpr qint64 kDepuis = 1024 * 1024;
+    std::thread fil_;
+};
 
 // Where the bytes come from as the reader asks for them. A whole file in
 // memory has them all. A file on disk is read into pieces that never move,
@@ -137,10 +192,13 @@ private:
         char *d = morceau.data();
         if (garde > 0)
             std::memcpy(d, Adresse(debut), size_t(garde));
+        // The last piece's pages are ready, whether it goes or stays.
+        preparation_.Attendre();
         // A piece that holds nothing but this record's start is not needed
         // any more: no record points into it.
         if (capacite_ > 0 && origine_ == debut)
             morceaux_->removeLast();
+        preparation_.Lancer(d + garde, taille - garde);
         morceaux_->append(std::move(morceau)); // its bytes do not move
         ecrire_ = d;
         debut_ = d;
@@ -148,6 +206,7 @@ private:
         capacite_ = taille;
     }
 
+    Preparation preparation_;
     QIODevice *flux_ = nullptr;
     QList<QByteArray> *morceaux_ = nullptr;
     qint64 taille_ = -1;

@@ -1,17 +1,22 @@
 // What the viewer sets up at start, seen by a user whose system speaks no
 // French (LANG=C): Qt's own texts are French all the same, in the file
 // dialog and in the standard menus; and no display name is set, which a
-// window manager would append to every title.
+// window manager would append to every title. And the start does only what
+// the first paint needs: no image plugin is loaded to show the window.
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "window/demarrage.h"
+#include "window/fenetre.h"
 
 using namespace tirlou;
 
@@ -23,6 +28,33 @@ private slots:
     {
         QCOMPARE(qgetenv("LANG"), QByteArray("C"));
         PreparerApplication(QStringLiteral("org.example.tirlou"));
+    }
+
+    // First, before a dialog or a menu loads what they need: the window
+    // shown and painted, with its icons, loads no image format or icon
+    // engine plugin (the menu bar's style once read PNG files, which loads
+    // every image plugin of the system to ask each what the files are).
+    void aucunModuleDImagesAuDemarrage()
+    {
+        FrmMain fenetre;
+        fenetre.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fenetre));
+        fenetre.grab();
+        QCoreApplication::processEvents();
+        QFile cartes(QStringLiteral("/proc/self/maps"));
+        QVERIFY(cartes.open(QIODevice::ReadOnly));
+        const QByteArray charge = cartes.readAll();
+        for (const char *dossier : {"/imageformats/", "/iconengines/"})
+            QVERIFY2(!charge.contains(dossier), dossier);
+        // The pictures are drawn all the same: the window's icon and the
+        // menu bar's "more" button.
+        const QImage icone = fenetre.windowIcon().pixmap(32).toImage();
+        QCOMPARE(icone.size(), QSize(32, 32));
+        QVERIFY(icone.pixelColor(16, 16).alpha() > 0);
+        auto *suite = fenetre.menuBar()->findChild<QToolButton *>();
+        QVERIFY(suite);
+        QCOMPARE(suite->icon().name(), QStringLiteral("suite"));
+        QVERIFY(!suite->icon().pixmap(16).isNull());
     }
 
     void nomsDeLApplication()

@@ -29,7 +29,6 @@ int Arbre::Add(const QString *relative, const QString &key, const QString &text,
 void Arbre::Reserver(int noeuds)
 {
     noeuds_.reserve(noeuds);
-    ordre_.reserve(noeuds);
     index_.reserve(noeuds);
 }
 
@@ -47,12 +46,12 @@ int Arbre::AddSous(int parent, const QString &key, const QString &text, Icone im
     n.SelectedImage = selectedImage;
     n.Parent = parent;
     noeuds_.append(std::move(n));
-    ordre_.append(QVector<int>());
     if (parent < 0) {
         racines_.append(i);
     } else {
         noeuds_[parent].Enfants.append(i);
-        ordre_[parent].clear();
+        if (const auto o = ordre_.find(parent); o != ordre_.end())
+            o->second.clear();
     }
     Dire([&](ObservateurArbre &o) { o.Ajoute(i); });
     return i;
@@ -60,12 +59,25 @@ int Arbre::AddSous(int parent, const QString &key, const QString &text, Icone im
 
 void Arbre::Clear()
 {
-    noeuds_.clear();
-    racines_.clear();
-    index_.clear();
-    ordre_.clear();
+    // Assigned, not cleared: a cleared vector keeps its capacity.
+    noeuds_ = {};
+    racines_ = {};
+    index_ = {};
+    ordre_ = {};
     selection_ = -1;
     Dire([](ObservateurArbre &o) { o.Vide(); });
+}
+
+void Arbre::Remplacer(Arbre &autre)
+{
+    Clear();
+    noeuds_.swap(autre.noeuds_);
+    racines_.swap(autre.racines_);
+    index_.swap(autre.index_);
+    ordre_.swap(autre.ordre_);
+    std::swap(selection_, autre.selection_);
+    for (int i = 0; i < Count(); ++i)
+        Dire([&](ObservateurArbre &o) { o.Ajoute(i); });
 }
 
 const QVector<int> &Arbre::Enfants(int i) const

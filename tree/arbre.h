@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <QHash>
@@ -75,6 +76,10 @@ public:
     int Trouver(const QString &key) const { return index_.value(key, -1); }
     int Count() const { return int(noeuds_.size()); }
     void Clear();
+    // Takes the nodes of `autre`, a tree built elsewhere (on another thread),
+    // which is left empty; this tree keeps its observers, who are told as if
+    // it had been cleared and every node added in its order.
+    void Remplacer(Arbre &autre);
 
     const Noeud &operator[](int i) const { return noeuds_[i]; }
     // The top nodes and the children of a node, in the order shown: sorted by
@@ -121,9 +126,11 @@ private:
     QVector<Noeud> noeuds_;
     QVector<int> racines_;
     QHash<QString, int> index_;
-    // Children in display order for each sorted parent, made when first read
-    // (empty until then); one slot per node, so reads never move the others.
-    mutable QVector<QVector<int>> ordre_;
+    // Children in display order of each sorted parent read so far, made when
+    // first read: a map whose values stay where they are, so that a read
+    // never moves what another returned. Parents of one child or none, and
+    // most nodes are entries without any, take no room.
+    mutable std::unordered_map<int, QVector<int>> ordre_;
     int selection_ = -1;
     ObservateurArbre *observateur_ = nullptr;
     std::vector<std::unique_ptr<ObservateurArbre>> gardes_;

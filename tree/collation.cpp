@@ -6,6 +6,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include "tree/cles.h"
+
 namespace tirlou {
 
 QCollator NouvelleCollation()
@@ -37,10 +39,15 @@ QVector<int> OrdreNoms(const QStringList &noms, const QCollator &collation)
     cles.reserve(size_t(noms.size()));
     for (int i = 0; i < noms.size(); ++i)
         cles.push_back({collation.sortKey(noms[i]), i});
-    // The same order as ComparerNoms: the collation, then the characters.
-    std::stable_sort(cles.begin(), cles.end(), [&noms](const Cle &a, const Cle &b) {
+    // The same order as ComparerNoms: the collation, then the characters;
+    // equal names in their own order. Sorted in place: a stable sort would
+    // take as much room again for its buffer.
+    std::sort(cles.begin(), cles.end(), [&noms](const Cle &a, const Cle &b) {
         const int r = a.tri.compare(b.tri);
-        return r != 0 ? r < 0 : QString::compare(noms[a.rang], noms[b.rang], Qt::CaseSensitive) < 0;
+        if (r != 0)
+            return r < 0;
+        const int c = QString::compare(noms[a.rang], noms[b.rang], Qt::CaseSensitive);
+        return c != 0 ? c < 0 : a.rang < b.rang;
     });
     QVector<int> ordre;
     ordre.reserve(noms.size());
@@ -65,6 +72,7 @@ NomsTries LireNoms(const Collection &c)
     n.noms.reserve(n.total);
     n.entrees.reserve(n.total);
     for (qsizetype i = 0; i < n.total; ++i) {
+        PrechargerCle(c, int(i) + AvanceCles);
         if (auto nom = NomAffiche(Champ(c.Generiques.Enregistrement(i), ChampTexte::NomFichier))) {
             n.noms.append(std::move(*nom));
             n.entrees.append(int(i));
@@ -75,16 +83,28 @@ NomsTries LireNoms(const Collection &c)
 
 void Trier(NomsTries &n, const QCollator &collation)
 {
-    QStringList noms;
-    QVector<int> entrees;
-    noms.reserve(n.noms.size());
-    entrees.reserve(n.noms.size());
-    for (int r : OrdreNoms(n.noms, collation)) {
-        noms.append(n.noms[r]);
-        entrees.append(n.entrees[r]);
+    // Put in order where they are, one cycle of the permutation at a time
+    // (each place k takes the name at `ordre[k]`), rather than copied into
+    // new lists as large.
+    QVector<int> ordre = OrdreNoms(n.noms, collation);
+    for (qsizetype debut = 0; debut < ordre.size(); ++debut) {
+        if (ordre[debut] < 0)
+            continue;
+        QString nom = std::move(n.noms[debut]);
+        const int entree = n.entrees[debut];
+        for (qsizetype k = debut;;) {
+            const qsizetype source = ordre[k];
+            ordre[k] = -1;
+            if (source == debut) {
+                n.noms[k] = std::move(nom);
+                n.entrees[k] = entree;
+                break;
+            }
+            n.noms[k] = std::move(n.noms[source]);
+            n.entrees[k] = n.entrees[source];
+            k = source;
+        }
     }
-    n.noms = std::move(noms);
-    n.entrees = std::move(entrees);
 }
 
 NomsTries TrierEntrees(const Collection &c)

@@ -17,8 +17,20 @@ TriEnFond::~TriEnFond() = default;
 void TriEnFond::Lancer(const Collection &c)
 {
     Oublier();
+    NomsTries noms;
     try {
-        enCours_ = std::async(std::launch::async, [etape = etape_, n = LireNoms(c)]() mutable {
+        noms = LireNoms(c);
+    } catch (const std::exception &) {
+        return; // no room for the names: taken, they are sorted here
+    }
+    Lancer(std::move(noms));
+}
+
+void TriEnFond::Lancer(NomsTries noms)
+{
+    Oublier();
+    try {
+        enCours_ = std::async(std::launch::async, [etape = etape_, n = std::move(noms)]() mutable {
             if (etape)
                 etape(n);
             else

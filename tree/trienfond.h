@@ -28,6 +28,8 @@ public:
     // the thread reads a copy of the names, never `c`. The names of the
     // previous start are forgotten.
     void Lancer(const Collection &c);
+    // The same with the names of the collection read already (LireNoms).
+    void Lancer(NomsTries noms);
     // The sorted names of `c`, the collection of the last start: the
     // thread's, waited for; sorted here when no thread could be started or
     // the sort failed. Kept until forgotten.

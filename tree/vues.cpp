@@ -5,6 +5,7 @@
 #include "model/cp1252.h"
 #include "model/etiquettes.h"
 #include "model/progression.h"
+#include "tree/cles.h"
 
 namespace tirlou {
 
@@ -15,15 +16,17 @@ const QString kInconnu = QStringLiteral("???");
 // Adds the entry node of `g` under node `parent`; an entry without a key has
 // no display name and so no node. The views read entries as stored: they need
 // only the key and numbers.
-void AjouterEntree(Arbre &arbre, int parent, const GeneriqueStocke &g)
+// Its display name, whether it got a node or not.
+std::optional<QString> AjouterEntree(Arbre &arbre, int parent, const GeneriqueStocke &g)
 {
     const TexteEmprunte cle = Champ(g, ChampTexte::NomFichier);
-    const auto nom = NomAffiche(cle);
+    auto nom = NomAffiche(cle);
     if (!nom || parent < 0)
-        return;
+        return nom;
     const int n = arbre.AddSous(parent, Decoder1252(cle), *nom, Icone::Texte);
     if (n >= 0)
         arbre.SetSorted(n, true);
+    return nom;
 }
 
 // Adds a sorted drawer node under `parent` and returns it. When the key is
@@ -40,38 +43,51 @@ int AjouterTiroir(Arbre &arbre, int parent, const QString &cle, const QString &t
     return n;
 }
 
-void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progression)
+} // namespace
+
+ConstructionAlphabetique::ConstructionAlphabetique(Arbre &arbre, int racine,
+                                                   const Table<Titre> &titres)
+        : arbre_(arbre), racine_(racine), dernierTitre_(int(titres.size()) - 1),
+          noeudTitre_(dernierTitre_ + 1, -1)
 {
-    // The node each title's entries go under, found once per title.
-    QVector<int> noeudTitre(c.DernierTitre() + 1, -1);
-    for (int t = 0; t <= c.DernierTitre(); ++t) {
-        const TexteEmprunte &nom = c.Titres[t].Nom;
+    for (int t = 0; t <= dernierTitre_; ++t) {
+        const TexteEmprunte nom = titres[t].Nom;
         const QString lettre = LettreDeTitre(nom);
-        const int l = AjouterTiroir(arbre, racine, lettre, lettre);
+        const int l = AjouterTiroir(arbre_, racine_, lettre, lettre);
         const QString texte = Decoder1252(nom);
         // Only titles make "Titre_" keys: a refused add returns the node of
         // an earlier title of the same name, already bold.
-        noeudTitre[t] = AjouterTiroir(arbre, l, PrefixeTitre + texte, texte);
-        if (noeudTitre[t] >= 0)
-            arbre.SetBold(noeudTitre[t], true);
+        noeudTitre_[t] = AjouterTiroir(arbre_, l, PrefixeTitre + texte, texte);
+        if (noeudTitre_[t] >= 0)
+            arbre_.SetBold(noeudTitre_[t], true);
     }
-    // The letter node of each Lettre value, made on first use.
-    std::array<int, 256> noeudLettre;
-    noeudLettre.fill(-2);
+    noeudLettre_.fill(-2);
+}
+
+std::optional<QString> ConstructionAlphabetique::Ajouter(const GeneriqueStocke &g)
+{
+    if (g.IndexTitre > 0) {
+        // A title index past the table names no title node: no place.
+        if (g.IndexTitre - 1 <= dernierTitre_)
+            return AjouterEntree(arbre_, noeudTitre_[g.IndexTitre - 1], g);
+        return NomAffiche(Champ(g, ChampTexte::NomFichier));
+    }
+    int &l = noeudLettre_[g.Lettre];
+    if (l == -2) {
+        const QString lettre = LettreDeRang(g.Lettre).value_or(QStringLiteral("?"));
+        l = AjouterTiroir(arbre_, racine_, lettre, lettre);
+    }
+    return AjouterEntree(arbre_, l, g);
+}
+
+namespace {
+
+void VueAlpha(Arbre &arbre, const Collection &c, int racine, Progression &progression)
+{
+    ConstructionAlphabetique vue(arbre, racine, c.Titres);
     for (int i = 0; i <= c.DernierGenerique(); ++i) {
-        const GeneriqueStocke &g = c.Generiques.Enregistrement(i);
-        if (g.IndexTitre > 0) {
-            // A title index past the table names no title node: no place.
-            if (g.IndexTitre - 1 <= c.DernierTitre())
-                AjouterEntree(arbre, noeudTitre[g.IndexTitre - 1], g);
-        } else {
-            int &l = noeudLettre[g.Lettre];
-            if (l == -2) {
-                const QString lettre = LettreDeRang(g.Lettre).value_or(QStringLiteral("?"));
-                l = AjouterTiroir(arbre, racine, lettre, lettre);
-            }
-            AjouterEntree(arbre, l, g);
-        }
+        PrechargerCle(c, i + AvanceCles);
+        vue.Ajouter(c.Generiques.Enregistrement(i));
         progression.Valeur(i);
     }
 }
@@ -157,13 +173,12 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
     progression.Visible(true);
     fenetre.Statut(QStringLiteral("Tri en cours..."));
 
-    const int racine = arbre.Add(CleRacine, TexteRacine(vue), Icone::Tiroir, Icone::TiroirOuvert);
-    arbre.SetBold(racine, true);
-    arbre.SetSorted(racine, vue == VueAlphabetique || vue == VueAnnee);
+    const int racine = AjouterRacine(arbre, vue);
     if (vue == VueAlphabetique) {
         VueAlpha(arbre, c, racine, progression);
     } else {
         for (int i = 0; i <= c.DernierGenerique(); ++i) {
+            PrechargerCle(c, i + AvanceCles);
             const GeneriqueStocke &g = c.Generiques.Enregistrement(i);
             // Bonus entries have neither a year nor a channel of their own.
             if (vue != VueGenre && g.Genre == 6)
@@ -174,6 +189,19 @@ void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
     }
 
     progression.Visible(false);
+    TerminerVue(vue, fenetre);
+}
+
+int AjouterRacine(Arbre &arbre, int vue)
+{
+    const int racine = arbre.Add(CleRacine, TexteRacine(vue), Icone::Tiroir, Icone::TiroirOuvert);
+    arbre.SetBold(racine, true);
+    arbre.SetSorted(racine, vue == VueAlphabetique || vue == VueAnnee);
+    return racine;
+}
+
+void TerminerVue(int vue, CoteFenetre &fenetre)
+{
     fenetre.Commandes(vue == VueAlphabetique, vue != VueAlphabetique);
     fenetre.Statut(StatutFin(vue));
     fenetre.Focus();

@@ -12,7 +12,11 @@
 // and a Lettre that names no character (above 190) gives the letter "?".
 #pragma once
 
+#include <array>
+#include <optional>
+
 #include <QString>
+#include <QVector>
 
 #include "model/collection.h"
 #include "tree/arbre.h"
@@ -42,6 +46,35 @@ CoteFenetre &SansFenetre();
 // `secondTri` adds the alphabetical level under the groups of views 1 to 3.
 void TrierArbre(Arbre &arbre, const Collection &c, int vue, bool secondTri,
                 Progression &progression, CoteFenetre &fenetre = SansFenetre());
+
+// The root of view `vue` added to an empty tree, as TrierArbre adds it.
+int AjouterRacine(Arbre &arbre, int vue);
+
+// The alphabetical view built as the entries come, node for node as
+// TrierArbre builds it: made with the root (AjouterRacine) and the titles,
+// which add their letter and title nodes, then given every entry in index
+// order. A load can so build it while the file is read.
+class ConstructionAlphabetique {
+public:
+    ConstructionAlphabetique(Arbre &arbre, int racine, const Table<Titre> &titres);
+    // Files `g`, the next entry; its display name, whether it got a node or
+    // not (none for an entry without a key).
+    std::optional<QString> Ajouter(const GeneriqueStocke &g);
+
+private:
+    Arbre &arbre_;
+    const int racine_;
+    const int dernierTitre_;
+    // The node each title's entries go under, found once per title.
+    QVector<int> noeudTitre_;
+    // The letter node of each Lettre value, made on first use (-2 until then).
+    std::array<int, 256> noeudLettre_;
+};
+
+// What a build of view `vue` ends with on the window's side: the commands
+// of the view, its status message, the focus to the tree. For a view built
+// elsewhere (TrierArbre ends with it).
+void TerminerVue(int vue, CoteFenetre &fenetre);
 
 // Files entry `rang` under the group `emplacement` (made on first use).
 // `bugOcx`: the group key ends with a "_" that its text leaves out.

@@ -6,12 +6,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -45,6 +47,12 @@ protected:
         }
     }
 };
+
+// While the command line's load runs: how often its progress is looked at,
+// and how long it runs before the bar shows it (a load that quick shows no
+// bar).
+constexpr int kSuivi = 50;
+constexpr qint64 kAvantLaBarre = 300;
 
 // The local name of a dropped file, by its bytes: a name that is not valid
 // UTF-8 stays percent-encoded in the URL and is decoded back to its bytes.
@@ -131,11 +139,7 @@ void FrmMain::TreeGeneriques_OLEDragDrop(QDropEvent *evenement)
 void FrmMain::ChargerBase(FichierOuvert fichier)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    panneauArbre_->Vider();
-    // The old collection goes before the new file is read, so that a
-    // reload takes no more memory than a load.
-    noms_.Oublier();
-    ViderCollection(collection_);
+    Liberer();
     RefreshStatus(QStringLiteral("Chargement en cours..."));
 
     // The bar is on screen from 0 before the first byte is read, gets its
@@ -149,16 +153,33 @@ void FrmMain::ChargerBase(FichierOuvert fichier)
     // Sorted by display name away from the window, while the user looks at
     // the tree.
     noms_.Lancer(collection_);
+    Montrer(rapport);
+}
 
+// The old collection goes before the new file is read, with its tree and
+// its sorted names, so that a reload takes no more memory than a load.
+void FrmMain::Liberer()
+{
+    panneauArbre_->Vider();
+    noms_.Oublier();
+    ViderCollection(collection_);
+}
+
+// The read collection on screen: the controls, the labels, the view chosen
+// (the first load chooses the first), built here or, given, built already.
+void FrmMain::Montrer(const RapportLecture &rapport, Arbre *vue)
+{
     ToutActiver();
     panneauRecherche_->PremierChamp();
     treeGeneriques_->setToolTip(QString());
     RefreshStatus(QString(), &collection_.LaDate);
     progression_.Visible(false);
-    // The first load chooses the first view; every load builds the view chosen.
     if (visu_->currentIndex() < 0)
         visu_->setCurrentIndex(0);
-    panneauArbre_->TrierArbre();
+    if (vue)
+        panneauArbre_->Presenter(*vue);
+    else
+        panneauArbre_->TrierArbre();
     // A file that could not be read shows the labels of an empty
     // collection; the status line says so rather than that a view was built.
     if (!rapport.Ouvert)
@@ -169,6 +190,85 @@ void FrmMain::ChargerBase(FichierOuvert fichier)
     qApp->installEventFilter(&filtre);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&filtre);
+}
+
+void FrmMain::ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement,
+                                 std::function<void(const QString &)> refus)
+{
+    fichier_ = chargement->NomLocal();
+    if (!chargement->Lance()) {
+        // No thread could read it: read here, as the open command does.
+        const QString r = Charger(fichier_);
+        if (!r.isEmpty() && refus)
+            refus(r);
+        return;
+    }
+    anticipe_ = std::move(chargement);
+    if (!anticipe_->Fini()) {
+        // Still reading: the window says so and takes no input, as during
+        // any load, and shows how far the read has gone if it lasts.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        RefreshStatus(QStringLiteral("Chargement en cours..."));
+        saisieIgnoree_ = std::make_unique<SaisieIgnoree>();
+        qApp->installEventFilter(saisieIgnoree_.get());
+        suivi_ = new QTimer(this);
+        suivi_->setInterval(kSuivi);
+        QElapsedTimer depuis;
+        depuis.start();
+        connect(suivi_, &QTimer::timeout, this, [this, depuis] {
+            if (depuis.elapsed() < kAvantLaBarre)
+                return;
+            progression_.Maximum(anticipe_->Maximum());
+            progression_.Valeur(anticipe_->Valeur());
+            progression_.Visible(true);
+        });
+        suivi_->start();
+    }
+    anticipe_->QuandFini(this, [this, refus](ChargementFait fait) {
+        const QString r = Presenter(std::move(fait));
+        if (!r.isEmpty() && refus)
+            refus(r);
+    });
+}
+
+// What the command line's threads made, on screen; the open command's
+// answer.
+QString FrmMain::Presenter(ChargementFait fait)
+{
+    const bool attendu = saisieIgnoree_ != nullptr;
+    if (attendu) {
+        qApp->removeEventFilter(saisieIgnoree_.get());
+        saisieIgnoree_.reset();
+        delete suivi_;
+        suivi_ = nullptr;
+    }
+    if (!fait.Refus.isEmpty()) {
+        // As the open command refuses a file: the status line says why.
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        const QString refus = TexteRefus(fichier_, fait.Refus);
+        RefreshStatus(refus);
+        return refus;
+    }
+    // A window that shows nothing yet has nothing to release (nor to paint
+    // empty again).
+    if (arbre_.Count() > 0 || !collection_.Generiques.isEmpty() || !collection_.Titres.isEmpty())
+        Liberer();
+    collection_ = std::move(fait.Donnees);
+    Montrer(fait.Rapport, fait.Vue.get());
+    // The sort starts once the window is painted: it would only compete
+    // with the paint, and no listing can be asked for before.
+    if (fait.NomsLus)
+        noms_.Lancer(std::move(fait.Noms));
+    else
+        noms_.Lancer(collection_);
+    // Shown before the read ended, the window took the focus on an empty
+    // tree. After the open command, the focus comes back from the dialog to
+    // the filled tree, which then makes its first row current: the same
+    // here.
+    if (attendu)
+        panneauArbre_->CommeAuRetourDuFocus();
+    return QString();
 }
 
 void FrmMain::ToutActiver()

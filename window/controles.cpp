@@ -41,11 +41,19 @@ constexpr int LargeurFleche = 13;
 
 } // namespace
 
-StyleChoix::StyleChoix(QObject *parent)
-        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+namespace {
+
+// A new instance of the application's style, by its name; the viewer's own
+// (a proxy, which has none) is Fusion.
+QStyle *StyleDeLApplication()
 {
-    setParent(parent);
+    const QString nom = QApplication::style()->name();
+    return QStyleFactory::create(nom.isEmpty() ? QStringLiteral("Fusion") : nom);
 }
+
+} // namespace
+
+StyleChoix::StyleChoix(QObject *parent) : QProxyStyle(StyleDeLApplication()) { setParent(parent); }
 
 QRect StyleChoix::subControlRect(ComplexControl controle, const QStyleOptionComplex *option,
                                  SubControl partie, const QWidget *widget) const

@@ -15,6 +15,7 @@
 // verbs, handlers are named after the control and the event.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 #include "model/lecture.h"
 #include "tree/arbre.h"
 #include "tree/trienfond.h"
+#include "window/anticipation.h"
 #include "window/barreprogression.h"
 
 class QCheckBox;
@@ -35,6 +37,7 @@ class QListView;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QTimer;
 class QTreeView;
 
 namespace tirlou {
@@ -60,6 +63,13 @@ public:
     // line says ("Impossible de lire « NAME » : REASON."), else empty.
     QString ChargerFichierDemande(const QByteArray &nomLocal);
     QString ChargerFichierDemande(const QString &chemin);
+    // A file named on the command line that `chargement` has been loading
+    // since the program started: the window presents what it made, and ends
+    // as a load of that file by the open command leaves it (`refus` is then
+    // told what ChargerFichierDemande would answer, when not empty). Until
+    // then it says it is loading and takes no input.
+    void ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement,
+                            std::function<void(const QString &refus)> refus = {});
 
     // What the window shows, for the tests and the benchmark.
     const Collection &Donnees() const;
@@ -93,6 +103,10 @@ private:
     void TreeGeneriques_OLEDragDrop(QDropEvent *evenement);
     QString Charger(const QByteArray &nomLocal);
     void ChargerBase(FichierOuvert fichier);
+    // What every load does before the file is read, and after.
+    void Liberer();
+    void Montrer(const RapportLecture &rapport, Arbre *vue = nullptr);
+    QString Presenter(ChargementFait fait);
     void ToutActiver();
 
     // The tables and the window's variables.
@@ -102,6 +116,11 @@ private:
     // The entries by display name, sorted away from the window after each
     // load, taken at the collection's first listing.
     TriEnFond noms_;
+    // The command line's load while it runs, what keeps input out meanwhile,
+    // and the clock that shows its progress if it lasts.
+    std::unique_ptr<ChargementAnticipe> anticipe_;
+    std::unique_ptr<QObject> saisieIgnoree_;
+    QTimer *suivi_ = nullptr;
 
     QWidget *fond_ = nullptr;
     Image *horizontal_ = nullptr;

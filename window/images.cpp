@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
 
 // The pictures are compiled into this static library: nothing else would
@@ -26,29 +30,63 @@ QSvgRenderer &Dessin(const QString &nom)
 
 namespace {
 
-// An icon from the SVG drawing, rendered at the sizes a view asks for at 1x,
-// 1.5x and 2x; the view picks the one that fits its device pixel ratio.
-QIcon IconeDe(const QString &nom, std::initializer_list<int> tailles)
-{
-    QIcon icone;
-    for (int t : tailles) {
-        QPixmap p(t, t);
+// An icon drawn from an SVG drawing at each size it is asked for, when first
+// asked: a window or a view asks for one or two sizes, often none at start.
+class MoteurDessin : public QIconEngine {
+public:
+    explicit MoteurDessin(const QString &nom) : nom_(nom) { }
+
+    void paint(QPainter *peintre, const QRect &rect, QIcon::Mode mode, QIcon::State etat) override
+    {
+        const qreal echelle = peintre->device() ? peintre->device()->devicePixelRatioF() : 1.0;
+        QPixmap p = pixmap((QSizeF(rect.size()) * echelle).toSize(), mode, etat);
+        p.setDevicePixelRatio(echelle);
+        peintre->drawPixmap(rect, p);
+    }
+
+    QPixmap pixmap(const QSize &taille, QIcon::Mode mode, QIcon::State) override
+    {
+        if (taille.isEmpty())
+            return {};
+        const quint64 cle = quint64(taille.width()) << 32 | quint64(taille.height()) << 2
+                            | quint64(mode);
+        if (const auto deja = faits_.constFind(cle); deja != faits_.cend())
+            return *deja;
+        QPixmap p(taille);
         p.fill(Qt::transparent);
         QPainter peintre(&p);
-        Dessin(nom).render(&peintre, QRectF(0, 0, t, t));
+        Dessin(nom_).render(&peintre, QRectF(QPointF(0, 0), QSizeF(taille)));
         peintre.end();
-        icone.addPixmap(p);
+        if (mode != QIcon::Normal) {
+            // Greyed or highlighted as the style does it for any icon.
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            p = QApplication::style()->generatedIconPixmap(mode, p, &option);
+        }
+        faits_.insert(cle, p);
+        return p;
     }
-    return icone;
-}
+
+    QSize actualSize(const QSize &taille, QIcon::Mode, QIcon::State) override { return taille; }
+    QString key() const override { return QStringLiteral("tirlou-dessin"); }
+    QIconEngine *clone() const override { return new MoteurDessin(nom_); }
+    QString iconName() override { return nom_; }
+
+private:
+    QString nom_;
+    // The pixmaps made, by width, height and mode (0..3).
+    QHash<quint64, QPixmap> faits_;
+};
 
 } // namespace
 
+QIcon IconeDessin(const QString &nom) { return QIcon(new MoteurDessin(nom)); }
+
 QIcon IconeArbre(Icone icone)
 {
-    static const QIcon texte = IconeDe(QStringLiteral("texte"), {16, 24, 32, 48});
-    static const QIcon tiroir = IconeDe(QStringLiteral("tiroir"), {16, 24, 32, 48});
-    static const QIcon ouvert = IconeDe(QStringLiteral("tiroir_ouvert"), {16, 24, 32, 48});
+    static const QIcon texte = IconeDessin(QStringLiteral("texte"));
+    static const QIcon tiroir = IconeDessin(QStringLiteral("tiroir"));
+    static const QIcon ouvert = IconeDessin(QStringLiteral("tiroir_ouvert"));
     switch (icone) {
     case Icone::Texte: return texte;
     case Icone::Tiroir: return tiroir;
@@ -58,10 +96,7 @@ QIcon IconeArbre(Icone icone)
     return {};
 }
 
-QIcon IconeProgramme()
-{
-    return IconeDe(QStringLiteral("tirlou"), {16, 22, 24, 32, 48, 64, 128, 256});
-}
+QIcon IconeProgramme() { return IconeDessin(QStringLiteral("tirlou")); }
 
 void PeindreDessin(QWidget &w, const QString &nom)
 {

@@ -16,6 +16,9 @@ namespace tirlou {
 // The drawing of one SVG file of the resources (":/images/<nom>.svg"), made
 // once and kept for the whole run.
 QSvgRenderer &Dessin(const QString &nom);
+// An icon drawn from the SVG drawing `nom` at each size asked, when first
+// asked.
+QIcon IconeDessin(const QString &nom);
 // The icon of the tree's image list: "texte", "tiroir", "tiroir_ouvert".
 QIcon IconeArbre(Icone icone);
 // The window's own icon.

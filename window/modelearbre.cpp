@@ -137,7 +137,7 @@ void ModeleArbre::FinReconstruction()
 {
     if (!reconstruction_)
         return;
-    rang_.clear();
+    rang_ = {};
     reconstruction_ = false;
     endResetModel();
 }
@@ -166,7 +166,7 @@ void ModeleArbre::Vide()
     if (reconstruction_)
         return;
     beginResetModel();
-    rang_.clear();
+    rang_ = {};
     endResetModel();
 }
 

@@ -1,12 +1,16 @@
 #include "window/panneauarbre.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTreeView>
 
+#include "model/progression.h"
 #include "tree/arbre.h"
 #include "tree/navigation.h"
 #include "window/modelearbre.h"
@@ -78,6 +82,29 @@ void PanneauArbre::TrierArbre()
         tirlou::TrierArbre(arbre_, collection_, visu_.currentIndex(), chkTri_.isChecked(),
                            progression_, *this);
     });
+}
+
+void PanneauArbre::Presenter(Arbre &vue)
+{
+    if (visu_.currentIndex() != VueAlphabetique) {
+        TrierArbre();
+        return;
+    }
+    Reconstruire([&] { arbre_.Remplacer(vue); });
+    // The bar as the build leaves it: at its last step, hidden.
+    progression_.Maximum(collection_.DernierGenerique());
+    progression_.Valeur(std::max(collection_.DernierGenerique(), 0));
+    progression_.Visible(false);
+    TerminerVue(VueAlphabetique, *this);
+}
+
+void PanneauArbre::CommeAuRetourDuFocus()
+{
+    if (!treeGeneriques_.hasFocus() || treeGeneriques_.currentIndex().isValid())
+        return;
+    const QModelIndex premiere = modele_->index(0, 0);
+    if (premiere.isValid())
+        treeGeneriques_.selectionModel()->setCurrentIndex(premiere, QItemSelectionModel::NoUpdate);
 }
 
 void PanneauArbre::Vider()

@@ -45,6 +45,14 @@ public:
 
     // Rebuilds the whole tree for the view chosen in `Visu`.
     void TrierArbre();
+    // The same with `vue`, the alphabetical view built already (elsewhere,
+    // from the same collection), whose nodes are taken: the tree ends as
+    // TrierArbre leaves it. Another view chosen is rebuilt.
+    void Presenter(Arbre &vue);
+    // What the tree does when it takes the focus with no row current, for a
+    // tree that had the focus already when it was filled: its first row
+    // made current, not selected.
+    void CommeAuRetourDuFocus();
     // The tree emptied and painted at once: on a slow disk the old rows
     // would stay on screen while a file is read.
     void Vider();
