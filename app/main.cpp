@@ -20,7 +20,7 @@
 
 #include "model/lignecommande.h"
 #include "model/reglages.h"
-#include "window/anticipation.h"
+#include "tree/chargementanticipe.h"
 #include "window/demarrage.h"
 #include "window/fenetre.h"
 #include "window/ouverture.h"

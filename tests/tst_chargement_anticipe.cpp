@@ -24,7 +24,7 @@
 #include "tests/fixture/arbres.h"
 #include "tests/fixture/fenetre.h"
 #include "tests/fixture/textes.h"
-#include "window/anticipation.h"
+#include "tree/chargementanticipe.h"
 #include "window/ouverture.h"
 #include "window/polices.h"
 #include "writer/ecriture.h"

@@ -25,7 +25,7 @@
 #include "model/lecture.h"
 #include "tree/arbre.h"
 #include "tree/trienfond.h"
-#include "window/anticipation.h"
+#include "tree/chargementanticipe.h"
 #include "window/barreprogression.h"
 
 class QCheckBox;

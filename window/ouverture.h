@@ -1,8 +1,8 @@
-// The places where the window hands over to the desktop and the system: the
-// file-open dialog, the opening of an address and the opening of a
-// collection file. Each goes through a function that a test can replace, so
-// that tests answer the dialog, record the addresses and hand a file's bytes
-// over as slowly as a network folder would, without a desktop.
+// The places where the window hands over to the desktop: the file-open
+// dialog and the opening of an address. Each goes through a function that a
+// test can replace, so that tests answer the dialog and record the addresses
+// without a desktop. Collection files are opened by
+// model/ouverturecollection.h.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "model/lecture.h"
+#include "model/ouverturecollection.h"
 
 class QWidget;
 
@@ -44,26 +44,5 @@ void RemplacerOuvertureAdresse(OuvertureAdresse ouverture);
 // a build), else the installed sample's folder `../share/tirlou` beside it,
 // else the user's home.
 QString DossierDeDepart(const QString &dossierProgramme);
-
-// The drop's test, which the command line applies too: the last 4
-// characters of the name are ".wzk", in any case.
-bool NomDeCollection(const QByteArray &nom);
-
-// Opens the collection file of a load, by its local name (any bytes):
-// regular files only, never waiting.
-using OuvertureCollection = std::function<FichierOuvert(const QByteArray &nomLocal)>;
-FichierOuvert OuvrirCollection(const QByteArray &nomLocal);
-void RemplacerOuvertureCollection(OuvertureCollection ouverture);
-
-// A file named to the open command or on the command line, opened once to
-// decide: the file, opened, to load; or nothing, and why it is not loaded
-// ("introuvable", "pas un fichier ordinaire", "fichier vide"...). A file
-// of 0 bytes is not loaded; one whose size merely reads 0 and that holds
-// bytes (the files under /proc and /sys) is.
-struct FichierDemande {
-    std::optional<FichierOuvert> Fichier;
-    QString Refus;
-};
-FichierDemande OuvrirPourCharger(const QByteArray &nomLocal);
 
 } // namespace tirlou

@@ -1,4 +1,4 @@
-#include "window/anticipation.h"
+#include "tree/chargementanticipe.h"
 
 #include <exception>
 #include <future>
@@ -8,9 +8,9 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include "model/ouverturecollection.h"
 #include "tree/vuelecture.h"
 #include "tree/vues.h"
-#include "window/ouverture.h"
 
 namespace tirlou {
 
