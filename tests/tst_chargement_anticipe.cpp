@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -111,6 +112,35 @@ private:
     bool parti_ = false;
 };
 
+// Whether `fenetre` has the focus, once asked for it. Where a window cannot
+// take the focus by itself (Wayland), the compositor gives it when the
+// window shows or when the dialog over it closes, but not always before the
+// test looks: the event it brings is sent here, as it is when the focus
+// never `parti` (left).
+void FocusDonne(QWidget &fenetre, bool parti = true)
+{
+    fenetre.activateWindow();
+    if (parti && QTest::qWaitForWindowActive(&fenetre) && fenetre.isActiveWindow())
+        return;
+    if (QWidget *focus = fenetre.focusWidget()) {
+        QFocusEvent donne(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(focus, &donne);
+    } else {
+        qWarning("the window did not take the focus");
+    }
+}
+
+// The focus goes to another window of the program, then comes back.
+void FocusAilleursPuisRevenu(QWidget &fenetre)
+{
+    QWidget autre;
+    autre.show();
+    autre.activateWindow();
+    const bool parti = QTest::qWaitForWindowActive(&autre) && autre.isActiveWindow();
+    autre.hide();
+    FocusDonne(fenetre, parti);
+}
+
 // The window as main makes it for `chemin`: the read started first, the
 // window made, given the read, then shown. `attendre`: the window is made
 // only once the read has ended. What the window says of a refusal goes to
@@ -123,24 +153,10 @@ std::unique_ptr<FrmMain> Demarrer(const QString &chemin, bool attendre, QStringL
     auto f = std::make_unique<FrmMain>();
     f->ChargerAuDemarrage(std::move(chargement), [&refus](const QString &r) { refus << r; });
     f->show();
-    f->activateWindow();
-    if (!QTest::qWaitForWindowActive(f.get()))
-        qFatal("window not active");
+    if (!QTest::qWaitForWindowExposed(f.get()))
+        qFatal("window not shown");
+    FocusDonne(*f);
     return f;
-}
-
-// The focus goes to another window of the program, then comes back.
-void FocusAilleursPuisRevenu(QWidget &fenetre)
-{
-    QWidget autre;
-    autre.show();
-    autre.activateWindow();
-    if (!QTest::qWaitForWindowActive(&autre))
-        qWarning("the other window did not take the focus");
-    autre.hide();
-    fenetre.activateWindow();
-    if (!QTest::qWaitForWindowActive(&fenetre))
-        qWarning("the window did not take the focus back");
 }
 
 // The state a load of `chemin` by the open command (F1 in the tree) leaves
