@@ -1,5 +1,6 @@
 // The SQLite export: the questions of docs/export.md asked in SQL on the
-// sample and on a small collection made for it, each answer checked against
+// sample, on a small collection made for it and on a large one made as the
+// benchmark makes its own (8,000 entries), each answer checked against
 // the JSON export; the columns' types, the full-text index and its
 // triggers, the file replaced whole and the paths it cannot be written to.
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "bench/synthese.h"
 #include "export/basesqlite.h"
 #include "export/exportation.h"
 #include "model/lecture.h"
@@ -262,6 +264,10 @@ void TestBaseSqlite::initTestCase()
     exports_[QStringLiteral("exemple")] = Exporter(QStringLiteral("exemple"),
                                                    QStringLiteral(TIRLOU_EXEMPLE));
     exports_[QStringLiteral("fabriquee")] = Exporter(QStringLiteral("fabriquee"), fabriquee);
+    const QString grande = dossier_.filePath(QStringLiteral("grande.wzk"));
+    // A quarter of the largest: large enough, and quick under the sanitizers.
+    QVERIFY(EcrireSurDisque(grande, banc::CollectionSynthetique(8000, 800)));
+    exports_[QStringLiteral("grande")] = Exporter(QStringLiteral("grande"), grande);
     for (const Exportee &e : exports_) {
         QVERIFY(QFileInfo(e.base).size() > 0);
         QVERIFY(!e.generiques.isEmpty());
@@ -269,7 +275,8 @@ void TestBaseSqlite::initTestCase()
     // Only the databases: no temporary file left beside them.
     QCOMPARE(Restes(dossier_.path()),
              (QStringList{QStringLiteral("exemple.db"), QStringLiteral("fabriquee.db"),
-                          QStringLiteral("fabriquee.wzk")}));
+                          QStringLiteral("fabriquee.wzk"), QStringLiteral("grande.db"),
+                          QStringLiteral("grande.wzk")}));
 }
 
 void TestBaseSqlite::questions_data()
@@ -315,6 +322,16 @@ void TestBaseSqlite::questions_data()
     QTest::newRow("made: titles ete by été") << fa << 8 << QVariant(QStringLiteral("ete")) << 1;
     QTest::newRow("made: Odeline Firmulin, two roles")
         << fa << 9 << QVariant(QStringLiteral("Odeline Firmulin")) << 2;
+
+    // A large collection: the same questions, answered by hundreds or thousands.
+    const QString gr = QStringLiteral("grande");
+    QTest::newRow("large: 1984") << gr << 0 << QVariant(1984) << -1;
+    QTest::newRow("large: M6") << gr << 1 << QVariant(QStringLiteral("M6")) << -1;
+    QTest::newRow("large: a performer")
+        << gr << 2 << QVariant(QStringLiteral(u"Ami galaxie")) << -1;
+    QTest::newRow("large: lyrics soleil") << gr << 3 << QVariant(QStringLiteral("soleil")) << -1;
+    QTest::newRow("large: Annee > 20") << gr << 4 << QVariant(20) << -1;
+    QTest::newRow("large: in no volume") << gr << 6 << QVariant() << -1;
 }
 
 // One query answers, with the entries the JSON says.
