@@ -70,7 +70,6 @@ private slots:
     void paroleDuStatut_data();
     void paroleDuStatut();
     void memeMessageRedit();
-    void messageAvantLaFenetre();
     void paroleSeTaitAvecLeMessage();
     void fenetreParleParSonStatut();
     void niveauxDesLignes_data();
@@ -164,34 +163,6 @@ void TestAccessibilite::memeMessageRedit()
     QCOMPARE(montrees.n, 2);
     QVERIFY(!parole->isVisible());
     QCOMPARE(Iface(parole)->text(QAccessible::Name), QString());
-}
-
-void TestAccessibilite::messageAvantLaFenetre()
-{
-    // GIVEN a status line whose window is not on screen yet
-    QWidget fond;
-    BarreEtat etat(&fond);
-    auto *parole = fond.findChild<Annonce *>(S(u"Parole"));
-    Montrees montrees(parole);
-
-    // WHEN a message comes before the window shows (a file the command line
-    // names, refused before the window is up)
-    etat.Afficher(S(u"Impossible de lire « dossier.wzk » : pas un fichier ordinaire."));
-    QCOMPARE(montrees.n, 0);
-    fond.show();
-
-    // THEN the words are not shown with the window, which the screen reader
-    // does not know yet, but once it has been handed to the desktop, and so
-    // spoken then
-    QCOMPARE(montrees.n, 0);
-    QVERIFY(!parole->isVisible());
-    QVERIFY(QTest::qWaitForWindowExposed(&fond));
-    QTRY_COMPARE(montrees.n, 1);
-    QVERIFY(parole->isVisible());
-    QCOMPARE(Iface(parole)->text(QAccessible::Name),
-             S(u"Impossible de lire « dossier.wzk » : pas un fichier ordinaire."));
-    QTest::qWait(0);
-    QCOMPARE(montrees.n, 1);
 }
 
 void TestAccessibilite::paroleSeTaitAvecLeMessage()

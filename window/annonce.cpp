@@ -1,8 +1,6 @@
 #include "window/annonce.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
-#include <QTimer>
 
 namespace tirlou {
 
@@ -52,14 +50,6 @@ void Annonce::Dire(const QString &parole)
     // so that the same words said again are spoken anew.
     hide();
     parole_ = parole;
-    if (!window()->isVisible()) {
-        // A window not yet mapped is not known to the screen reader, which
-        // would never hear of this notification.
-        if (!enAttente_)
-            window()->installEventFilter(this);
-        enAttente_ = true;
-        return;
-    }
     show();
 }
 
@@ -67,22 +57,6 @@ void Annonce::Taire()
 {
     hide();
     parole_.clear();
-    enAttente_ = false;
-}
-
-bool Annonce::eventFilter(QObject *objet, QEvent *evenement)
-{
-    if (objet == window() && evenement->type() == QEvent::Show) {
-        window()->removeEventFilter(this);
-        // Once the window has been handed to the desktop.
-        QTimer::singleShot(0, this, [this] {
-            if (enAttente_ && window()->isVisible()) {
-                enAttente_ = false;
-                show();
-            }
-        });
-    }
-    return QWidget::eventFilter(objet, evenement);
 }
 
 } // namespace tirlou

@@ -14,21 +14,15 @@ class Annonce : public QWidget {
 public:
     explicit Annonce(QWidget *parent);
 
-    // Has `parole` spoken once; nothing for no words. Said before the
-    // window is on screen (a file refused by the command line), the words
-    // wait until it is.
+    // Has `parole` spoken once; nothing for no words.
     void Dire(const QString &parole);
     // Nothing left to read.
     void Taire();
     // What a screen reader reads while the words stand.
     QString Parole() const { return parole_; }
 
-protected:
-    bool eventFilter(QObject *objet, QEvent *evenement) override;
-
 private:
     QString parole_;
-    bool enAttente_ = false;
 };
 
 } // namespace tirlou
