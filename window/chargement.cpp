@@ -225,6 +225,19 @@ void FrmMain::ChargerAuDemarrage(std::unique_ptr<ChargementAnticipe> chargement,
         suivi_->start();
     }
     anticipe_->QuandFini(this, [this, refus](ChargementFait fait) {
+        if (!fait.Refus.isEmpty() && !isVisible()) {
+            // Refused before the window is on screen: told once it is, as
+            // the open command tells it, for a screen reader speaks a
+            // message only in a window it knows.
+            QTimer::singleShot(0, this, [this, refus, pourquoi = fait.Refus] {
+                ChargementFait refuse;
+                refuse.Refus = pourquoi;
+                const QString r = Presenter(std::move(refuse));
+                if (refus)
+                    refus(r);
+            });
+            return;
+        }
         const QString r = Presenter(std::move(fait));
         if (!r.isEmpty() && refus)
             refus(r);
