@@ -83,7 +83,7 @@ test-wayland: build
 # Orca speaks, which it writes to its debug file, is checked at each step.
 # No sound device is needed, nor any of the user's settings.
 LECTEUR = orca speech-dispatcher espeak-ng at-spi2-core python3-pyatspi dbus \
-          openbox xdotool xvfb x11-utils
+          openbox xdotool wmctrl xvfb x11-utils
 .PHONY: test-lecteur
 test-lecteur: build
 	@$(MAKE) --no-print-directory installer PAQUETS="$(LECTEUR)"

@@ -276,6 +276,17 @@ class Session:
     def _xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True)
 
+    def fermer(self, pid):
+        """Has the window manager close the window of process `pid`, as its
+        title bar's close button does (_NET_CLOSE_WINDOW)."""
+        for fenetre in self._fenetres(pid):
+            subprocess.run(["wmctrl", "-i", "-c", fenetre], env=self.env, check=True)
+
+    def _fenetres(self, pid):
+        return subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                              env=self.env, check=True, capture_output=True, text=True,
+                              timeout=30).stdout.split()
+
     def appuyer(self, nom):
         """Presses `nom` ("Down", "ctrl+o") and holds it until the screen
         reader is done with what it did, as a user who listens does."""
