@@ -11,29 +11,16 @@
 
 #include "export/sortieutf8.h"
 #include "model/collection.h"
+#include "tests/fixture/dump.h"
 #include "model/cp1252.h"
 #include "sheet/fiche.h"
 #include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::ecriture;
+using namespace tirlou::essai;
 
 namespace {
-
-struct Sortie {
-    QProcess::ExitStatus fin = QProcess::CrashExit;
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Sortie Lancer(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(TIRLOU_DUMP), arguments);
-    p.waitForFinished(-1);
-    return {p.exitStatus(), p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 double Jour(int a, int m, int j) { return double(QDate(1899, 12, 30).daysTo(QDate(a, m, j))); }
 
@@ -148,7 +135,7 @@ void TestDump::initTestCase()
 
 void TestDump::liste()
 {
-    const Sortie s = Lancer({collection_});
+    const Sortie s = LancerDump({collection_});
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err, QByteArray());
@@ -170,7 +157,7 @@ void TestDump::listeVide()
 {
     const QString chemin = Chemin(QStringLiteral("vide.wzk"));
     QVERIFY(EcrireSurDisque(chemin, Fichier(12, Variant::Date(Jour(1999, 12, 3)), {}, {})));
-    const Sortie s = Lancer({chemin});
+    const Sortie s = LancerDump({chemin});
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err, QByteArray());
     QCOMPARE(Lignes(s.out), (QByteArrayList{"Version : 12 (03/12/1999)", "Total : 0"}));
@@ -186,7 +173,7 @@ void TestDump::fiche_data()
 void TestDump::fiche()
 {
     QFETCH(int, n);
-    const Sortie s = Lancer({collection_, QStringLiteral("--sheet"), QString::number(n)});
+    const Sortie s = LancerDump({collection_, QStringLiteral("--sheet"), QString::number(n)});
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err, QByteArray());
@@ -238,7 +225,7 @@ void TestDump::recherche()
     QFETCH(int, mode);
     QFETCH(QString, texte);
     QFETCH(QByteArrayList, touches);
-    const Sortie s = Lancer(
+    const Sortie s = LancerDump(
         {collection_, QStringLiteral("--search"), QString::number(mode), texte});
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 0);
@@ -261,7 +248,7 @@ void TestDump::fichierAbsent_data()
 void TestDump::fichierAbsent()
 {
     QFETCH(QStringList, arguments);
-    const Sortie s = Lancer(arguments);
+    const Sortie s = LancerDump(arguments);
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 1);
     QCOMPARE(s.out, QByteArray());
@@ -333,7 +320,7 @@ void TestDump::mauvaisArguments()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    const Sortie s = Lancer(arguments);
+    const Sortie s = LancerDump(arguments);
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 2);
     QCOMPARE(s.out, QByteArray());
@@ -361,7 +348,7 @@ void TestDump::aide()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, debut);
-    const Sortie s = Lancer(arguments);
+    const Sortie s = LancerDump(arguments);
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err, QByteArray());
     QVERIFY(s.out.startsWith(debut));
@@ -422,8 +409,8 @@ void TestDump::parSonNom()
     QVERIFY(QFileInfo(exemple).size() > 0);
     nom.replaceInStrings(QStringLiteral("FICHIER"), exemple);
     numero.replaceInStrings(QStringLiteral("FICHIER"), exemple);
-    const Sortie parNom = Lancer(nom);
-    const Sortie parNumero = Lancer(numero);
+    const Sortie parNom = LancerDump(nom);
+    const Sortie parNumero = LancerDump(numero);
     QCOMPARE(parNom.code, 0);
     QCOMPARE(parNumero.code, 0);
     QCOMPARE(parNom.err, QByteArray());
@@ -441,7 +428,7 @@ void TestDump::finDesOptions()
     p.start(QStringLiteral(TIRLOU_DUMP), {QStringLiteral("--"), QStringLiteral("-x.wzk")});
     p.waitForFinished(-1);
     QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(p.readAllStandardOutput(), Lancer({collection_}).out);
+    QCOMPARE(p.readAllStandardOutput(), LancerDump({collection_}).out);
 }
 
 // A file that ends before the records its header announces: read anyway, the
@@ -471,7 +458,7 @@ void TestDump::fichierTronque()
     const QString chemin = Chemin(QStringLiteral("tronque.wzk"));
     QVERIFY(EcrireSurDisque(chemin, complet.left(taille)));
 
-    const Sortie s = Lancer({chemin});
+    const Sortie s = LancerDump({chemin});
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err.count('\n'), 1);
@@ -492,7 +479,7 @@ void TestDump::donneeIllisible()
     QVERIFY(EcrireSurDisque(chemin, Fichier(3, kDateCollection, Titres(), e)));
     const qint64 variant = DebutEntree(1) + 2 + 3; // after the key "cle"
 
-    const Sortie s = Lancer({chemin});
+    const Sortie s = LancerDump({chemin});
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err.count('\n'), 1);
@@ -501,7 +488,7 @@ void TestDump::donneeIllisible()
                                             "1\tcle\tCle", "2\t\t", "3\t\t", "4\t\t"}));
 
     // The sheet of the damaged entry can still be made: without its date line.
-    const Sortie f = Lancer({chemin, QStringLiteral("--sheet"), QStringLiteral("1")});
+    const Sortie f = LancerDump({chemin, QStringLiteral("--sheet"), QStringLiteral("1")});
     QCOMPARE(f.code, 0);
     QVERIFY(!f.out.contains("Fiche modifi"));
     QVERIFY(f.out.contains("Site web d'origine -> "));
@@ -512,7 +499,7 @@ void TestDump::exemple()
     const QFileInfo exemple(QStringLiteral(TIRLOU_EXEMPLE));
     if (!exemple.exists() || exemple.size() == 0)
         QSKIP("no sample collection was written");
-    const Sortie s = Lancer({exemple.filePath()});
+    const Sortie s = LancerDump({exemple.filePath()});
     QCOMPARE(s.fin, QProcess::NormalExit);
     QCOMPARE(s.code, 0);
     QCOMPARE(s.err, QByteArray());
@@ -560,7 +547,7 @@ void TestDump::exportControles()
             titres[i].Nom = QByteArray(remplissage / kTitres + (i < remplissage % kTitres), 'a');
         if (!EcrireSurDisque(chemin, Fichier(3, {}, titres, {e})))
             return Sortie();
-        return Lancer({chemin, QStringLiteral("--export"), QStringLiteral("json")});
+        return LancerDump({chemin, QStringLiteral("--export"), QStringLiteral("json")});
     };
     GeneriqueLibre sonde;
     sonde.NomFichier = "\x01";

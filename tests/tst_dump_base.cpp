@@ -14,27 +14,14 @@
 #include <signal.h>
 
 #include "model/collection.h"
+#include "tests/fixture/dump.h"
 #include "writer/ecriture.h"
 
 using namespace tirlou;
 using namespace tirlou::ecriture;
+using namespace tirlou::essai;
 
 namespace {
-
-struct Sortie {
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Sortie Lancer(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(QStringLiteral(TIRLOU_DUMP), arguments);
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 // `n` entries of the same lyrics, each of its own key, under one title.
 QByteArray FichierDe(int n, const QByteArray &paroles)
@@ -91,7 +78,7 @@ void TestDumpBase::base()
 {
     QTemporaryDir ici;
     const QString base = ici.filePath(QStringLiteral("collection.db"));
-    const Sortie s = Lancer(
+    const Sortie s = LancerDump(
         {collection_, QStringLiteral("--export"), QStringLiteral("sqlite"), base});
     QCOMPARE(s.code, 0);
     QCOMPARE(s.out, QByteArray());
@@ -126,13 +113,13 @@ void TestDumpBase::baseImpossible()
     const QString collection = ici.filePath(QStringLiteral("c.wzk"));
     QVERIFY(QFile::copy(collection_, collection));
     base = base == QLatin1String("FICHIER") ? collection : ici.filePath(base);
-    const Sortie s = Lancer(
+    const Sortie s = LancerDump(
         {collection, QStringLiteral("--export"), QStringLiteral("sqlite"), base});
     QCOMPARE(s.code, 1);
     QCOMPARE(s.out, QByteArray());
     QCOMPARE(QString::fromUtf8(s.err), QStringLiteral("tirlou-dump: ") + message.arg(base) + u'\n');
     QCOMPARE(Fichiers(ici.path()), QStringList{QStringLiteral("c.wzk")});
-    QCOMPARE(Lancer({collection}).out, Lancer({collection_}).out);
+    QCOMPARE(LancerDump({collection}).out, LancerDump({collection_}).out);
 }
 
 void TestDumpBase::baseInterrompue_data()
@@ -156,8 +143,9 @@ void TestDumpBase::baseInterrompue()
     const QString grande = ici.filePath(QStringLiteral("grande.wzk"));
     QVERIFY(EcrireSurDisque(grande, FichierDe(8000, paroles)));
     const QString base = ici.filePath(QStringLiteral("base.db"));
-    QVERIFY(Lancer({collection_, QStringLiteral("--export"), QStringLiteral("sqlite"), base}).code
-            == 0);
+    QVERIFY(
+        LancerDump({collection_, QStringLiteral("--export"), QStringLiteral("sqlite"), base}).code
+        == 0);
     QFile f(base);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray avant = f.readAll();
