@@ -48,6 +48,16 @@ void Ecrire(FILE *f, const QString &s)
     std::fwrite(o.constData(), 1, size_t(o.size()), f);
 }
 
+// A long listing goes out a block at a time, so that it is never held
+// whole beside the collection (some 5 MB for the largest).
+void EcrireSiPlein(QString &s)
+{
+    if (s.size() < 64 * 1024)
+        return;
+    Ecrire(stdout, s);
+    s.resize(0);
+}
+
 QString Usage()
 {
     return QStringLiteral(
@@ -143,6 +153,7 @@ void Liste(const Collection &c)
         const Generique &g = c.Generiques[i];
         s += QString::number(i) + u'\t' + Decoder1252(g.NomFichier) + u'\t'
              + NomAffiche(g.NomFichier).value_or(QString()) + u'\n';
+        EcrireSiPlein(s);
     }
     Ecrire(stdout, s);
 }
@@ -161,6 +172,7 @@ void Noeuds(const Arbre &arbre, const QVector<int> &noeuds, int profondeur, QStr
 {
     for (int n : noeuds) {
         s += QString::number(profondeur) + u'\t' + arbre[n].Key + u'\t' + arbre[n].Text + u'\n';
+        EcrireSiPlein(s);
         Noeuds(arbre, arbre.Enfants(n), profondeur + 1, s);
     }
 }
